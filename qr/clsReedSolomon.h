@@ -1,0 +1,46 @@
+#pragma once
+// Systematic Reed-Solomon encoder over a clsFiniteField.  The generator
+// polynomial has the e roots c^d, c^(d+1), ..., c^(d+e-1); QR codes use
+// c = 2 and d = 0 (ISO/IEC 18004, 7.5.2).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "clsFiniteField.h"
+
+class clsReedSolomon {
+ public:
+  static constexpr std::int32_t kMaxLength = 1024;
+
+  std::shared_ptr<const clsFiniteField> Field() const { return field_; }
+  void Field(std::shared_ptr<const clsFiniteField> field) { field_ = std::move(field); }
+  std::int32_t PrimitiveElement() const { return primitive_; }
+  void PrimitiveElement(std::int32_t c) { primitive_ = c; }
+  std::int32_t DataLength() const { return dataLength_; }
+  std::int32_t EcLength() const { return ecLength_; }
+  std::int32_t FirstRoot() const { return firstRoot_; }
+  // Generator coefficient of x^j, 0 <= j <= 1023.
+  std::int32_t GeneratorCoefficient(std::int32_t j) const { return generator_[j]; }
+
+  // Builds the generator for k data and e EC codewords per block.  field may
+  // be null (keep the current one); c = 0 takes the stored primitive element,
+  // else the field's.  Returns false, changing nothing but a given field, when
+  // k <= 0, e <= 0, k + e > 1024, d < 0, or no field or element is to be had.
+  bool Setup(std::int32_t k, std::int32_t e, std::shared_ptr<const clsFiniteField> field,
+             std::int32_t c, std::int32_t d);
+
+  // block[e .. e+k-1] holds the data, the first codeword at e+k-1; writes the
+  // e EC codewords to block[0 .. e-1], the first to transmit at e-1.  The
+  // block must hold at least k + e elements.  Without a successful Setup it
+  // changes nothing.
+  void EncodeBlock(std::int32_t* block) const;
+
+ private:
+  std::shared_ptr<const clsFiniteField> field_;
+  std::int32_t dataLength_ = 0;
+  std::int32_t ecLength_ = 0;
+  std::int32_t primitive_ = 0;
+  std::int32_t firstRoot_ = 0;
+  std::array<std::int32_t, kMaxLength> generator_{};
+};

@@ -1,0 +1,35 @@
+#include "ZxingRead.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <vector>
+
+namespace kestrune::testing {
+
+std::optional<std::string> ReadQrBytes(const unsigned char* lum, int width, int height) {
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  hints.setTryHarder(false);
+  hints.setTryRotate(false);
+  ZXing::ImageView view(lum, width, height, ZXing::ImageFormat::Lum);
+  const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+  if (!result.isValid()) return std::nullopt;
+  const auto& bytes = result.bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+std::optional<std::string> ReadQrBytes(const mdlFakeBarCode::Picture& picture, int scale) {
+  const int w = picture.Width() * scale;
+  const int h = picture.Height() * scale;
+  std::vector<unsigned char> lum(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const auto p = picture.At(x / scale, y / scale);
+      lum[static_cast<std::size_t>(y) * w + x] =
+          p == mdlFakeBarCode::kBlack ? 0 : (p == mdlFakeBarCode::kGrey ? 128 : 255);
+    }
+  }
+  return ReadQrBytes(lum.data(), w, h);
+}
+
+}  // namespace kestrune::testing
