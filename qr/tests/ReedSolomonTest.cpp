@@ -1,1 +1,122 @@
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "clsReedSolomon.h"
+
+namespace {
+
+std::shared_ptr<clsFiniteField> QrField() {
+  auto f = std::make_shared<clsFiniteField>();
+  f->Init(256, 285, 2);
+  return f;
+}
+
+// The codeword polynomial (data then EC, as the block holds it) evaluated at
+// x: zero at every root of the generator for a valid codeword.
+int Evaluate(const clsFiniteField& f, const std::vector<int>& block, int x) {
+  int value = 0;
+  for (int j = static_cast<int>(block.size()) - 1; j >= 0; --j) {
+    value = f.Add(f.Multiply(value, x), block[j]);
+  }
+  return value;
+}
+
+TEST(ReedSolomon, SevenCodewordGenerator) {
+  const auto field = QrField();
+  clsReedSolomon rs;
+  ASSERT_TRUE(rs.Setup(19, 7, field, 0, 0));
+  EXPECT_EQ(rs.PrimitiveElement(), 2);
+  const int exponents[] = {21, 102, 238, 149, 146, 229, 87, 0};
+  for (int j = 0; j <= 7; ++j) EXPECT_EQ(rs.GeneratorCoefficient(j), field->Exp(exponents[j])) << j;
+  EXPECT_EQ(rs.GeneratorCoefficient(8), 0);
+}
+
+TEST(ReedSolomon, StandardExampleOneM) {
+  // ISO/IEC 18004 worked example: 01234567 in a 1-M symbol.
+  const int data[] = {0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11,
+                      0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11};
+  const int expected[] = {0xA5, 0x24, 0xD4, 0xC1, 0xED, 0x36, 0xC7, 0x87, 0x2C, 0x55};
+  clsReedSolomon rs;
+  ASSERT_TRUE(rs.Setup(16, 10, QrField(), 0, 0));
+  std::vector<int> block(256, -1);
+  for (int k = 0; k < 16; ++k) block[10 + 15 - k] = data[k];
+  rs.EncodeBlock(block.data());
+  for (int e = 0; e < 10; ++e) EXPECT_EQ(block[9 - e], expected[e]) << e;
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(block[10 + 15 - k], data[k]);  // input untouched
+  EXPECT_EQ(block[26], -1);  // nothing beyond k + e written
+}
+
+TEST(ReedSolomon, CodewordsVanishAtEveryRoot) {
+  // Independent of the division: a valid codeword is zero at c^d .. c^(d+e-1).
+  struct Case {
+    int q, poly, c, d, k, e;
+  };
+  const Case cases[] = {{256, 285, 0, 0, 119, 30},
+                        {256, 285, 0, 0, 15, 30},
+                        {256, 285, 3, 5, 40, 12},
+                        {929, 0, 0, 1, 100, 16},
+                        {7, 0, 0, 0, 4, 2}};
+  std::mt19937 rng(1);
+  for (const Case& c : cases) {
+    auto field = std::make_shared<clsFiniteField>();
+    ASSERT_TRUE(field->Init(c.q, c.poly, 0));
+    clsReedSolomon rs;
+    ASSERT_TRUE(rs.Setup(c.k, c.e, field, c.c, c.d));
+    std::vector<int> block(c.k + c.e);
+    for (int j = c.e; j < c.k + c.e; ++j) block[j] = static_cast<int>(rng() % c.q);
+    rs.EncodeBlock(block.data());
+    const int root = rs.PrimitiveElement();
+    for (int i = 0; i < c.e; ++i) {
+      int x = 1;
+      for (int p = 0; p < c.d + i; ++p) x = field->Multiply(x, root);
+      EXPECT_EQ(Evaluate(*field, block, x), 0) << "q " << c.q << " root " << i;
+    }
+  }
+}
+
+TEST(ReedSolomon, LeadingZeroAndAllZeroBlocks) {
+  const auto field = QrField();
+  clsReedSolomon rs;
+  ASSERT_TRUE(rs.Setup(16, 28, field, 0, 0));
+  std::vector<int> longBlock(44), shortBlock(44);
+  for (int k = 0; k < 15; ++k) longBlock[28 + 14 - k] = shortBlock[28 + 14 - k] = 17 * k + 3;
+  longBlock[43] = 0;  // a short block is a long one with a zero leading coefficient
+  shortBlock.resize(43);
+  clsReedSolomon shortRs;
+  ASSERT_TRUE(shortRs.Setup(15, 28, field, 0, 0));
+  rs.EncodeBlock(longBlock.data());
+  shortRs.EncodeBlock(shortBlock.data());
+  for (int j = 0; j < 28; ++j) EXPECT_EQ(longBlock[j], shortBlock[j]) << j;
+
+  std::vector<int> zeros(44, 0);
+  rs.EncodeBlock(zeros.data());
+  for (int v : zeros) EXPECT_EQ(v, 0);
+}
+
+TEST(ReedSolomon, SetupRefusals) {
+  const auto field = QrField();
+  clsReedSolomon rs;
+  EXPECT_FALSE(rs.Setup(10, 5, nullptr, 0, 0));  // no field at all yet
+  EXPECT_TRUE(rs.Setup(999, 25, field, 0, 0));
+  EXPECT_FALSE(rs.Setup(1000, 25, field, 0, 0));
+  EXPECT_FALSE(rs.Setup(0, 5, field, 0, 0));
+  EXPECT_FALSE(rs.Setup(5, 0, field, 0, 0));
+  EXPECT_FALSE(rs.Setup(5, 5, field, 0, -1));
+  EXPECT_EQ(rs.DataLength(), 999);  // refusals change nothing
+  EXPECT_EQ(rs.EcLength(), 25);
+  EXPECT_TRUE(rs.Setup(5, 5, nullptr, 0, 0));  // the stored field serves
+
+  auto unset = std::make_shared<clsFiniteField>();
+  clsReedSolomon other;
+  EXPECT_FALSE(other.Setup(5, 5, unset, 0, 0));  // no primitive element anywhere
+  EXPECT_EQ(other.Field(), unset);               // the given field stays stored
+
+  std::vector<int> block(10, 9);
+  other.EncodeBlock(block.data());  // without a Setup nothing changes
+  for (int v : block) EXPECT_EQ(v, 9);
+}
+
+}  // namespace
