@@ -51,9 +51,13 @@ TEST(FiniteField, QrFieldArithmetic) {
   for (int a = 0; a < 256; ++a) {
     for (int b = 0; b < 256; ++b) {
       ASSERT_EQ(f.Multiply(a, b), f.MultiplyDirect(a, b)) << a << "*" << b;
-      if (b != 0) ASSERT_EQ(f.Divide(f.Multiply(a, b), b), a) << a << "/" << b;
+      if (b != 0) {
+        ASSERT_EQ(f.Divide(f.Multiply(a, b), b), a) << a << "/" << b;
+      }
     }
-    if (a != 0) ASSERT_EQ(f.Multiply(a, f.Inverse(a)), 1) << a;
+    if (a != 0) {
+      ASSERT_EQ(f.Multiply(a, f.Inverse(a)), 1) << a;
+    }
   }
 }
 

@@ -1,0 +1,110 @@
+#include "WorkOrderList.h"
+
+#include <QStringList>
+
+namespace kestrune {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+bool AddToList(ListState& state, bool tagDistrict, ListPrompts& prompts) {
+  const QString box = state.box;
+  if (box.isEmpty() || !IsNumberText(box)) return false;
+  if (state.list.contains(box, Qt::CaseSensitive) && !prompts.ConfirmDuplicate()) return false;
+
+  QString entry = box;
+  if (tagDistrict) {
+    const QString answer = prompts.AskDistrict(state.gongb);
+    if (!answer.isEmpty()) state.gongb = answer;
+    entry = QLatin1Char('[') + answer + QLatin1Char(']') + box;
+  }
+  state.list = state.list.isEmpty() ? entry : state.list + kCrLf + entry;
+  state.box = box.size() > kPrefixLength ? KeepPrefix(box) : QString();
+  return true;
+}
+
+int EntryCount(const QString& list) {
+  if (list.isEmpty()) return 0;
+  const QStringList lines = list.split(kCrLf);
+  for (int i = lines.size() - 1; i >= 0; --i) {
+    if (!lines[i].isEmpty()) return i + 1;
+  }
+  return 0;
+}
+
+QString ExportList(const QString& list, const QString& box, bool dash, bool singleLine,
+                   const QString& gdtxt) {
+  QString result = list;
+  if (dash && !result.contains(QLatin1Char('-'))) {
+    // Strip the shared prefix (the box text) from every entry; only the first
+    // entry gets it back, so the receiver can rebuild the others from it.
+    QString stripped = result + kCrLf;
+    if (!box.isEmpty()) stripped.remove(box, Qt::CaseSensitive);
+    result.clear();
+    const QStringList lines = stripped.split(kCrLf);
+    for (int i = 0; i < lines.size(); ++i) {
+      QString line = lines[i];
+      if (line.isEmpty()) continue;
+      if (i == 0) {
+        if (line.contains(QLatin1Char(']'))) {
+          line.replace(QLatin1Char(']'), QLatin1Char(']') + box);
+        } else {
+          line.prepend(box);
+        }
+      }
+      result += result.isEmpty() ? QLatin1Char('-') + line : kCrLf + QLatin1Char('-') + line;
+    }
+  }
+  // The test is on the default header word, whatever gdtxt holds: a list that
+  // was exported once already is not given a second header.
+  if (singleLine && !result.contains(QStringLiteral("工作单号"))) {
+    result.prepend(gdtxt);
+    result.remove(kCrLf);
+  }
+  return result;
+}
+
+QString KeypadDigit(const QString& box, int digit) {
+  if (digit < 0 || digit > 9) return box;
+  return box + QChar(u'0' + digit);
+}
+
+QString KeypadBackspace(const QString& box) {
+  QString result = box;
+  result.chop(1);
+  return result;
+}
+
+QString KeepPrefix(const QString& box) {
+  return box.left(kPrefixLength);
+}
+
+bool IsNumberText(const QString& box) {
+  qsizetype i = 0;
+  if (i < box.size() && (box[i] == u'+' || box[i] == u'-')) ++i;
+  bool digit = false;
+  bool point = false;
+  for (; i < box.size(); ++i) {
+    const char16_t c = box[i].unicode();
+    if (c >= u'0' && c <= u'9') {
+      digit = true;
+    } else if (c == u'.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+bool IsCompleteNumber(const QString& box) {
+  return box.size() == kNumberLength;
+}
+
+quint32 NumberBoxColour(const QString& box) {
+  return IsCompleteNumber(box) ? kCompleteColour : kIncompleteColour;
+}
+
+}  // namespace kestrune

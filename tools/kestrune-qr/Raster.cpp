@@ -1,0 +1,28 @@
+#include "Raster.h"
+
+#include <algorithm>
+
+namespace kestrune {
+
+GreyRaster ScaledGrey(const mdlFakeBarCode::Picture& picture, int scale) {
+  scale = std::max(scale, 1);
+  GreyRaster raster;
+  raster.width = picture.Width() * scale;
+  raster.height = picture.Height() * scale;
+  raster.pixels.resize(static_cast<std::size_t>(raster.width) * raster.height);
+  for (int y = 0; y < picture.Height(); ++y) {
+    std::uint8_t* row = &raster.pixels[static_cast<std::size_t>(y) * scale * raster.width];
+    for (int x = 0; x < picture.Width(); ++x) {
+      const std::uint8_t v = picture.At(x, y);
+      const std::uint8_t grey = v == mdlFakeBarCode::kWhite  ? kGreyOfWhite
+                                : v == mdlFakeBarCode::kGrey ? kGreyOfGrey
+                                                             : kGreyOfBlack;
+      std::fill_n(row + static_cast<std::size_t>(x) * scale, scale, grey);
+    }
+    for (int r = 1; r < scale; ++r)
+      std::copy_n(row, raster.width, row + static_cast<std::size_t>(r) * raster.width);
+  }
+  return raster;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,73 @@
+#include "QrReader.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <cctype>
+
+namespace kestrune::test {
+namespace {
+
+ZXing::Result Read(const GreyImage& image) {
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  return ZXing::ReadBarcode(
+      ZXing::ImageView(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum),
+      hints);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadQrBytes(const GreyImage& image) {
+  const ZXing::Result result = Read(image);
+  if (!result.isValid()) return std::nullopt;
+  return std::string(result.bytes().begin(), result.bytes().end());
+}
+
+std::optional<std::string> ReadQrLevel(const GreyImage& image) {
+  const ZXing::Result result = Read(image);
+  if (!result.isValid()) return std::nullopt;
+  return result.ecLevel();
+}
+
+GreyImage ModulesToImage(const std::vector<bool>& dark, int side, int scale) {
+  GreyImage image;
+  image.width = image.height = (side + 8) * scale;
+  image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 255);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      if (!dark[static_cast<std::size_t>(y) * side + x]) continue;
+      for (int dy = 0; dy < scale; ++dy) {
+        for (int dx = 0; dx < scale; ++dx) {
+          image.pixels[static_cast<std::size_t>((y + 4) * scale + dy) * image.width +
+                       (x + 4) * scale + dx] = 0;
+        }
+      }
+    }
+  }
+  return image;
+}
+
+std::optional<GreyImage> ParsePgm(const std::string& bytes) {
+  std::size_t pos = 0;
+  auto number = [&]() -> std::optional<int> {
+    while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
+    int value = 0;
+    const std::size_t start = pos;
+    while (pos < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[pos]))) {
+      value = value * 10 + (bytes[pos++] - '0');
+    }
+    if (pos == start) return std::nullopt;
+    return value;
+  };
+  if (bytes.compare(0, 2, "P5") != 0) return std::nullopt;
+  pos = 2;
+  const auto w = number(), h = number(), maxval = number();
+  if (!w || !h || maxval != 255 || pos >= bytes.size()) return std::nullopt;
+  ++pos;  // the one whitespace byte before the raster
+  GreyImage image{*w, *h, {}};
+  if (bytes.size() - pos != static_cast<std::size_t>(*w) * *h) return std::nullopt;
+  image.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.end());
+  return image;
+}
+
+}  // namespace kestrune::test

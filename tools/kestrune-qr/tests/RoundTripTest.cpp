@@ -1,0 +1,251 @@
+// The built kestrune-qr run as a process: its .pgm read back by zxing-cpp
+// must carry exactly the expected bytes (code page 936 bytes checked with the
+// iconv program, UTF-8 bytes with xxd).
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "QrReader.h"
+
+extern char** environ;
+
+namespace kestrune {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FromHex(const std::string& hex) {
+  std::string out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  }
+  return out;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class ToolProcessTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(testing::TempDir()) / "kestrune-qr-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the tool with args; standard input from `input` (empty when none).
+  Outcome Run(const std::vector<std::string>& args, const std::string& input = {}) {
+    const fs::path in = dir_ / "stdin", out = dir_ / "stdout", err = dir_ / "stderr";
+    std::ofstream(in, std::ios::binary) << input;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> argv = {KESTRUNE_QR_TOOL};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> pointers;
+    for (std::string& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    pid_t pid;
+    Outcome outcome;
+    const int spawned =
+        posix_spawn(&pid, KESTRUNE_QR_TOOL, &actions, nullptr, pointers.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << KESTRUNE_QR_TOOL;
+      return outcome;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = ReadAll(out);
+    outcome.err = ReadAll(err);
+    return outcome;
+  }
+
+  // Runs the tool writing a .pgm and returns what zxing reads from it.
+  std::optional<std::string> EncodeAndRead(std::vector<std::string> args, const std::string& input,
+                                           std::optional<test::GreyImage>* image = nullptr) {
+    const fs::path pgm = dir_ / "symbol.pgm";
+    args.insert(args.begin(), {"-o", pgm.string()});
+    const Outcome outcome = Run(args, input);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "");
+    const auto parsed = test::ParsePgm(ReadAll(pgm));
+    if (image) *image = parsed;
+    if (!parsed) return std::nullopt;
+    return test::ReadQrBytes(*parsed);
+  }
+
+  fs::path dir_;
+};
+
+struct RoundTrip {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string expected;  // the bytes the symbol must carry
+};
+
+void PrintTo(const RoundTrip& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RoundTripTest : public ToolProcessTest, public testing::WithParamInterface<RoundTrip> {};
+
+TEST_P(RoundTripTest, ReaderGetsExpectedBytes) {
+  EXPECT_EQ(EncodeAndRead(GetParam().args, GetParam().input), GetParam().expected);
+}
+
+const std::string kOrderNumberAnsi = FromHex("b9a4d7f7b5a5bac530333038303031303030303332");
+const std::string kOrderNumberUtf8 = FromHex("e5b7a5e4bd9ce58d95e58fb730333038303031303030303332");
+
+const RoundTrip kRoundTrips[] = {
+    {"Ascii", {"HELLO WORLD"}, "", "HELLO WORLD"},
+    {"ChineseAnsiByDefault", {"工作单号0308001000032"}, "", kOrderNumberAnsi},
+    {"ChineseAnsi", {"--encoding", "ansi", "工作单号0308001000032"}, "", kOrderNumberAnsi},
+    {"ChineseUtf8", {"--encoding", "utf8", "工作单号0308001000032"}, "", kOrderNumberUtf8},
+    {"ExportedListAnsi",
+     {"工作单号-[后坛]03080010000320000001-[后坛]000002"},
+     "",
+     FromHex("b9a4d7f7b5a5bac52d5bbaf3ccb35d30333038303031303030303332303030303030312d5bbaf3ccb35d"
+             "303030303032")},
+    {"DistrictWordsAnsi", {"台区后坛装表"}, "", FromHex("cca8c7f8baf3ccb3d7b0b1ed")},
+    {"EmojiBecomesQuestionMark", {"A😀B"}, "", "A?B"},
+    {"Utf8RepairsMalformedInput", {"--encoding", "utf8"}, "A\xff", "A\xef\xbf\xbd"},
+    {"RawStandardInputUntouched",
+     {"--encoding", "raw"},
+     std::string("\xb9\xa4\xff\x00z\n", 6),
+     std::string("\xb9\xa4\xff\x00z\n", 6)},
+    {"StandardInputKeepsNewline", {}, "工作单号\n", FromHex("b9a4d7f7b5a5bac50a")},
+    {"DashReadsStandardInput", {"-", "--level", "H"}, "0308001000032", "0308001000032"},
+    {"FixedVersionLevelMask",
+     {"--version", "7", "--level", "Q", "--mask", "5", "工作单号0308001000032"},
+     "",
+     kOrderNumberAnsi},
+    {"LongChineseText",
+     {std::string(600, 'x') + "工作单号"},
+     "",
+     std::string(600, 'x') + FromHex("b9a4d7f7b5a5bac5")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, RoundTripTest, testing::ValuesIn(kRoundTrips),
+                         [](const testing::TestParamInfo<RoundTrip>& info) {
+                           return info.param.name;
+                         });
+
+TEST_F(ToolProcessTest, ScaleLevelAndSizeOfThePicture) {
+  std::optional<test::GreyImage> image;
+  EXPECT_EQ(
+      EncodeAndRead({"--version", "5", "--level", "H", "--scale", "3", "KESTRUNE"}, "", &image),
+      "KESTRUNE");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, (37 + 8) * 3);  // version 5 is 37 modules, quiet zone 4 each side
+  EXPECT_EQ(image->height, image->width);
+  EXPECT_EQ(test::ReadQrLevel(*image), "H");
+  // The quiet zone is white: the first 4 modules of the first row.
+  for (int x = 0; x < 12; ++x) EXPECT_EQ(image->pixels[x], 255) << x;
+}
+
+TEST_F(ToolProcessTest, EveryMaskReadsBack) {
+  for (int mask = 0; mask <= 7; ++mask) {
+    const std::string m = std::to_string(mask);
+    EXPECT_EQ(EncodeAndRead({"--mask", m, "MASK 0308"}, ""), "MASK 0308") << "mask " << mask;
+    EXPECT_NE(Run({"--info", "--mask", m, "MASK 0308"}).out.find("mask: " + m + "\n"),
+              std::string::npos);
+  }
+}
+
+TEST_F(ToolProcessTest, InfoReportsWhatWasEncoded) {
+  const Outcome outcome = Run({"--info", "0308001000032"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  // 13 digits: mode 4 + count 10 + 4 groups of 10 + 4 bits + terminator 4.
+  EXPECT_EQ(outcome.out,
+            "version: 1\nlevel: M\nmask: 0\nsegments: numeric 13\ndata bits: 62\n"
+            "capacity: 128 data bits\n");
+}
+
+TEST_F(ToolProcessTest, MatrixReadsBack) {
+  const Outcome outcome = Run({"--matrix", "--encoding", "utf8", "工作单号"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  std::vector<bool> dark;
+  std::istringstream lines(outcome.out);
+  std::string line;
+  int side = 0;
+  while (std::getline(lines, line)) {
+    side = static_cast<int>(line.size());
+    for (char c : line) dark.push_back(c == '1');
+  }
+  ASSERT_EQ(dark.size(), static_cast<std::size_t>(side) * side);
+  EXPECT_EQ(test::ReadQrBytes(test::ModulesToImage(dark, side, 4)),
+            FromHex("e5b7a5e4bd9ce58d95e58fb7"));
+}
+
+TEST_F(ToolProcessTest, TerminalIsTheDefault) {
+  const Outcome outcome = Run({"HELLO"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  // Version 1 with its quiet zone: 29 modules, so 15 lines of 29 characters,
+  // the first all light (blocks).
+  std::istringstream lines(outcome.out);
+  std::string line, first;
+  int count = 0;
+  while (std::getline(lines, line)) {
+    if (count++ == 0) first = line;
+  }
+  EXPECT_EQ(count, 15);
+  std::string light;
+  for (int i = 0; i < 29; ++i) light += "█";
+  EXPECT_EQ(first, light);
+}
+
+TEST_F(ToolProcessTest, TooLongTextFailsWithLimit) {
+  const Outcome outcome = Run({"--version", "3", "--level", "H", std::string(100, 'a')});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_NE(outcome.err.find("does not fit version 3 at level H (at most 208 data bits)"),
+            std::string::npos)
+      << outcome.err;
+}
+
+TEST_F(ToolProcessTest, UsageErrorsExitTwoWithUsage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--nope"}, {"-o"}, {"-o", "x.gif", "A"}, {"--mask", "9"}}) {
+    const Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.status, 2) << args[0];
+    EXPECT_NE(outcome.err.find("usage: kestrune-qr"), std::string::npos) << args[0];
+    EXPECT_EQ(outcome.out, "") << args[0];
+  }
+}
+
+TEST_F(ToolProcessTest, PngAndSvgFilesAreWritten) {
+  for (const char* name : {"symbol.png", "symbol.svg"}) {
+    const fs::path file = dir_ / name;
+    const Outcome outcome = Run({"-o", file.string(), "A"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::string bytes = ReadAll(file);
+    EXPECT_TRUE(bytes.rfind("\x89PNG", 0) == 0 || bytes.find("<svg") != std::string::npos) << name;
+  }
+}
+
+}  // namespace
+}  // namespace kestrune
