@@ -1,0 +1,27 @@
+// Kestrune: the work-order list window, and the QR window it hands the
+// clipboard to.  The main window is the whole program: it is never closed,
+// and only its exit button ends the run.
+
+#include <QApplication>
+
+#include "Fonts.h"
+#include "Form1.h"
+#include "KestruneIcon.h"
+#include "PlatformChoice.h"
+#include "QtPlatform.h"
+
+int main(int argc, char** argv) {
+  kestrune::PreferX11OnWayland();
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("kestrune");
+  // Matches kestrune.desktop, so the desktop shows the entry's icon and name.
+  QGuiApplication::setDesktopFileName("kestrune");
+  QApplication::setWindowIcon(kestrune::KestruneIcon());
+  // The QR window may be the last one visible when it closes; that ends nothing.
+  QApplication::setQuitOnLastWindowClosed(false);
+  kestrune::InstallFontFallbacks();
+
+  kestrune::Form1 form1(kestrune::MakeQtPlatform());
+  form1.Show();
+  return QApplication::exec();
+}

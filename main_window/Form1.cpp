@@ -1,0 +1,134 @@
+#include "Form1.h"
+
+#include "WorkOrderList.h"
+
+namespace kestrune {
+
+Form1::Form1(const Platform& platform)
+    : platform_(platform),
+      prompts_(*platform_.dialogs),
+      form41_([this] { return std::make_unique<Form41>(platform_); }) {
+  gongb = QString::fromUtf8("后坛");
+  gdtxt = QString::fromUtf8("工作单号");
+
+  Combo1.Change = [this] { Combo1_Change(); };
+  Combo1.Click = [this] { StopAutoDock(); };
+  for (int i = 0; i < 10; ++i) {
+    Command2(i).Click = [this, i] {
+      Combo1.SetText(KeypadDigit(Combo1.Text(), i));
+      StopAutoDock();
+    };
+  }
+  Command1.Click = [this] {
+    Combo1.SetText(KeypadBackspace(Combo1.Text()));
+    StopAutoDock();
+  };
+  Command7.Click = [this] { Combo1.SetText(QString()); };
+  Command3.Click = [this] { Command3_Click(); };
+  Text1.Change = [this] { Label2.SetCaption(QString::number(EntryCount(Text1.Text()))); };
+  Text1.Click = [this] { StopAutoDock(); };
+  Check1.Click = [this] { Check1_Click(); };
+  Command4.Click = [this] { Command4_Click(); };
+  Command5.Click = [this] { Command5_Click(); };
+  Command6.Click = [this] { Command6_Click(); };
+  Timer1.Tick = [this] { Timer1_Timer(); };
+  Timer2.Tick = [this] { Timer2_Timer(); };
+  Image1.MouseMove = [this](int, int, int, int) { Image1_MouseMove(); };
+  Label3.Click = [this] { Label3_Click(); };
+  // Topmost for the whole run comes with the window's flags.
+}
+
+void Form1::DockMainWindow() {
+  SetWidth(100);
+  SetHeight(1000);
+  SetLeft(0);
+  SetTop(-850);
+}
+
+void Form1::RestoreMainWindow() {
+  SetTop(520);
+  SetWidth(11550);
+  SetHeight(7770);
+}
+
+void Form1::Combo1_Change() {
+  Combo1.SetForeColor(NumberBoxColour(Combo1.Text()));
+  if (IsCompleteNumber(Combo1.Text())) platform_.beeper->Beep();
+}
+
+void Form1::Command3_Click() {
+  StopAutoDock();
+  ListState state{Text1.Text(), Combo1.Text(), gongb, gdtxt};
+  if (!AddToList(state, Check4.Value() == 1, prompts_)) return;
+  gongb = state.gongb;
+  Text1.SetText(state.list);
+  Combo1.SetText(state.box);
+  platform_.beeper->Beep();
+}
+
+void Form1::Check1_Click() {
+  if (Check1.Value() != 1) return;
+  gdtxt = platform_.dialogs->InputBox(QString::fromUtf8("请输入“工作单号”文字，如装表工作单号"),
+                                      QString::fromUtf8("输入文字"), gdtxt);
+}
+
+void Form1::Command4_Click() {
+  StopAutoDock();
+  Text1.SetText(
+      ExportList(Text1.Text(), Combo1.Text(), Check2.Value() == 1, Check1.Value() == 1, gdtxt));
+  platform_.clipboard->Clear();
+  platform_.clipboard->SetText(Text1.Text());
+  platform_.beeper->Beep();
+  if (Check3.Value() == 1) Command6_Click();
+  Combo1.SetText(KeepPrefix(Combo1.Text()));
+  Text1.SetText(QString());
+}
+
+void Form1::Command5_Click() {
+  if (platform_.appFolder->FileExists(platform_.appFolder->Path() + QLatin1String("/no.txt"))) {
+    SetLeft(0);
+    DockMainWindow();
+  } else {
+    platform_.appFolder->End();
+  }
+}
+
+void Form1::Command6_Click() {
+  const QString text = platform_.clipboard->GetText();
+  if (text.isEmpty()) return;
+  Form41& qr = form41_.Get();
+  qr.Text3.SetText(text);
+  qr.Show();
+  // Enabling restarts the minute: the latest code gets all of it.
+  Timer2.SetEnabled(true);
+  DockMainWindow();
+}
+
+void Form1::Timer1_Timer() {
+  Timer1.SetEnabled(false);
+  if (Top() > 0) DockMainWindow();
+}
+
+void Form1::Timer2_Timer() {
+  Timer2.SetEnabled(false);
+  form41_.Unload();
+}
+
+void Form1::Image1_MouseMove() {
+  if (Top() < 0) RestoreMainWindow();
+}
+
+void Form1::Label3_Click() {
+  StopAutoDock();
+  OpenMessageBoard();
+  SetLeft(0);
+  DockMainWindow();
+}
+
+void Form1::Form_Unload(bool& cancel) {
+  cancel = true;
+  StopAutoDock();
+  DockMainWindow();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,63 @@
+#pragma once
+// The main window: the work-order list, its placement, and the hand-off of
+// the clipboard to the QR window.
+//
+// Data flow: the keypad and typing change Combo1 (its Change recolours it);
+// the add button hands Text1, Combo1, gongb and gdtxt to AddToList and
+// writes back what it returns (Text1's Change recounts Label2); the copy
+// button puts ExportList's text on the clipboard and, with Check3 ticked,
+// runs the hand-off, which writes the clipboard's text into Form41's Text3
+// (the QR window generates inside that write), shows Form41, starts Timer2
+// and docks this window.  Top < 0 means docked; Image1 brings it back.
+
+#include <QString>
+
+#include "DialogListPrompts.h"
+#include "Form1Design.h"
+#include "Form41.h"
+#include "FormSlot.h"
+#include "Platform.h"
+
+namespace kestrune {
+
+class Form1 : public Form1Design {
+ public:
+  explicit Form1(const Platform& platform);
+
+  // The district offered next, and the header word of the single-line layout.
+  QString gongb;
+  QString gdtxt;
+
+  // Width 100, Height 1000, Left 0, Top -850: a strip at the top left.
+  void DockMainWindow();
+  // Top 520, Width 11550, Height 7770; Left stays.
+  void RestoreMainWindow();
+
+  // The QR window; referring to it through Get() loads it.
+  FormSlot<Form41>& QrWindow() { return form41_; }
+
+  // The message board label asks for the board window.
+  Event<> OpenMessageBoard;
+
+ protected:
+  void Form_Unload(bool& cancel) override;
+
+ private:
+  void StopAutoDock() { Timer1.SetEnabled(false); }
+  void Combo1_Change();
+  void Command3_Click();
+  void Check1_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command6_Click();
+  void Timer1_Timer();
+  void Timer2_Timer();
+  void Image1_MouseMove();
+  void Label3_Click();
+
+  Platform platform_;
+  DialogListPrompts prompts_;
+  FormSlot<Form41> form41_;
+};
+
+}  // namespace kestrune

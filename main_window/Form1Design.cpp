@@ -1,0 +1,81 @@
+#include "Form1Design.h"
+
+#include <QWidget>
+
+#include "Fonts.h"
+
+namespace kestrune {
+
+namespace {
+
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+constexpr std::uint32_t kBlack = 0x00000000;
+constexpr std::uint32_t kLightGrey = 0x00E0E0E0;
+
+QFont Song(double points) {
+  return MakeFont(QString::fromUtf8("宋体"), points, true);
+}
+
+}  // namespace
+
+Form1Design::Form1Design() : Form(kWindowFlags, 930, 975, 11310, 7200) {
+  SetCaption(
+      QString::fromUtf8("Kestrune - 切换为ALT+TAB 或者 CTRL+ESC       - Design by Harrowmede"));
+
+  Image1.Move(0, 0, 2535, 7215);
+  Image1.Widget()->lower();
+
+  Label1.Move(6960, 240, 3855, 495);
+  Label1.SetFont(Song(21.75));
+  Label1.SetForeColor(0x00C000C0);
+  Label1.SetBackColor(kBlack);
+
+  Combo1.Move(5400, 960, 5295, 555);
+  Combo1.SetText(QString::fromUtf8("0308001000032"));
+  Combo1.AddItem(QString::fromUtf8("0308001000032"));
+  Combo1.SetFont(Song(21.75));
+  Combo1.SetBackColor(kLightGrey);
+  Combo1.SetForeColor(0x000000FF);
+
+  Command7.Move(3600, 1800, 495, 495);
+  Command1.Move(4200, 1800, 495, 495);
+  Command1.SetFont(Song(12));
+  for (int i = 0; i < 10; ++i) {
+    command2_[i] = std::make_unique<CommandButton>(Window(), QString::number(i));
+    command2_[i]->Move(4800 + 600 * i, 1800, 495, 495);
+    command2_[i]->SetFont(Song(12));
+  }
+
+  Check4.Move(5400, 2400, 3615, 255);
+  Check4.SetValue(1);
+  Command3.Move(5400, 2760, 3615, 495);
+
+  Label2.Move(9360, 3000, 1335, 255);
+  Label2.SetForeColor(0x00FF00FF);
+  Label2.SetBackColor(kBlack);
+
+  Text1.Move(5400, 3360, 5295, 1815);
+  Text1.SetFont(Song(15.75));
+  Text1.SetBackColor(kLightGrey);
+  Text1.SetForeColor(0x00008000);
+
+  Check2.Move(5400, 5280, 3615, 255);
+  Check2.SetValue(1);
+  Check1.Move(5400, 5520, 3615, 255);
+  Check1.SetValue(1);
+  Check3.Move(5400, 5760, 3615, 255);
+  Check3.SetValue(0);
+
+  Command4.Move(5400, 6120, 3615, 495);
+  Command6.Move(5400, 6720, 2295, 375);
+  Command5.Move(7800, 6720, 1215, 375);
+
+  Label3.Move(9600, 6840, 1215, 255);
+  Label3.SetForeColor(0x00FF80FF);
+  Label3.SetBackColor(kBlack);
+  Label3.SetVisible(false);
+}
+
+}  // namespace kestrune

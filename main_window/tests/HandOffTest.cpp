@@ -1,0 +1,132 @@
+// The hand-off to the QR window and back, and the whole road end to end:
+// the list built with the keypad and the add button, copied with Check3
+// ticked, shown by the QR window, and read by zxing-cpp off the pixels
+// Image1 paints.
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Form1.h"
+#include "ImageRead.h"
+#include "MainWindowUnderTest.h"
+#include "QrPictureMenu.h"
+
+namespace kestrune {
+namespace {
+
+class HandOffTest : public ::testing::Test, public MainWindowUnderTest {
+ protected:
+  std::optional<std::string> ShownBytes() {
+    Form41* qr = form.QrWindow().IfLoaded();
+    if (!qr) return std::nullopt;
+    return testing::ReadQrBytes(qr->Image1.Widget()->grab().toImage());
+  }
+};
+
+TEST_F(HandOffTest, EmptyClipboardChangesNothing) {
+  form.Command6.Click();
+  EXPECT_EQ(form.QrWindow().IfLoaded(), nullptr);
+  EXPECT_GT(form.Top(), 0);
+  EXPECT_FALSE(form.Timer2.Enabled());
+}
+
+TEST_F(HandOffTest, ShowsTheClipboardAndDocks) {
+  fake.clipboard->SetText("0308001000032");
+  form.Command6.Click();
+  Form41* qr = form.QrWindow().IfLoaded();
+  ASSERT_NE(qr, nullptr);
+  EXPECT_TRUE(qr->Window()->isVisible());
+  EXPECT_EQ(qr->Text3.Text(), "0308001000032");
+  EXPECT_TRUE(qr->Label1.Visible());
+  EXPECT_EQ(qr->Text2.Text(), "");
+  EXPECT_EQ(qr->cmb1(1).ListIndex(), 1);
+  EXPECT_EQ(ShownBytes(), "0308001000032");
+  EXPECT_TRUE(form.Timer2.Enabled());
+  ExpectDocked();
+}
+
+TEST_F(HandOffTest, Timer2ClosesTheQrWindowOnceAndALaterHandOffStartsAfresh) {
+  fake.clipboard->SetText("first");
+  form.Command6.Click();
+  form.QrWindow().IfLoaded()->cmb1(1).SetListIndex(3);
+  form.Timer2.Tick();
+  EXPECT_EQ(form.QrWindow().IfLoaded(), nullptr);
+  EXPECT_FALSE(form.Timer2.Enabled());
+  form.Timer2.Tick();  // already closed: nothing more, nothing loaded
+  EXPECT_EQ(form.QrWindow().IfLoaded(), nullptr);
+  QApplication::processEvents();
+
+  form.Command6.Click();
+  Form41* qr = form.QrWindow().IfLoaded();
+  ASSERT_NE(qr, nullptr);
+  EXPECT_EQ(qr->cmb1(1).ListIndex(), 1);  // the default level again
+  EXPECT_EQ(ShownBytes(), "first");
+}
+
+TEST_F(HandOffTest, EscClosesTheQrWindowAndTheNextHandOffLoadsItAgain) {
+  fake.clipboard->SetText("esc");
+  form.Command6.Click();
+  Form41* qr = form.QrWindow().IfLoaded();
+  ASSERT_NE(qr, nullptr);
+  qr->cmb1(3).SetListIndex(1);
+  QTest::keyClick(qr->Window(), Qt::Key_Escape);
+  EXPECT_EQ(form.QrWindow().IfLoaded(), nullptr);
+  QApplication::processEvents();
+  form.Command6.Click();
+  ASSERT_NE(form.QrWindow().IfLoaded(), nullptr);
+  EXPECT_EQ(form.QrWindow().IfLoaded()->cmb1(3).ListIndex(), 0);
+  EXPECT_EQ(form.QrWindow().IfLoaded()->Text2.Text(), "");
+}
+
+// The minute runs on under the save dialog of the picture's menu: the
+// window goes while the dialog is up, and the save still happens.
+TEST_F(HandOffTest, QrWindowClosingUnderItsSaveDialog) {
+  fake.clipboard->SetText("saved after close");
+  form.Command6.Click();
+  QTemporaryDir folder;
+  fake.dialogs->AnswerSaveFileName(folder.filePath("code.png"));
+  fake.dialogs->WhileNextDialogIsUp([&] {
+    form.Timer2.Tick();
+    QApplication::processEvents();  // the closed window is destroyed now
+  });
+  form.QrWindow().IfLoaded()->PictureMenu().SavePicture();
+  EXPECT_EQ(form.QrWindow().IfLoaded(), nullptr);
+  EXPECT_EQ(testing::ReadQrBytes(QImage(folder.filePath("code.png"))), "saved after close");
+}
+
+TEST_F(HandOffTest, CopiedListReadsBackFromTheScreenInCodePage936AndUtf8) {
+  // The number box starts at "0308001000032": seven keypad digits make 20.
+  for (int digit : {0, 0, 0, 0, 0, 0, 1})
+    QTest::mouseClick(form.Command2(digit).Widget(), Qt::LeftButton);
+  fake.dialogs->AnswerInputBox("后坛");  // the offered district, accepted
+  QTest::mouseClick(form.Command3.Widget(), Qt::LeftButton);
+  for (int digit : {0, 0, 0, 0, 0, 2})
+    QTest::mouseClick(form.Command2(digit).Widget(), Qt::LeftButton);
+  fake.dialogs->AnswerInputBox("后坛");
+  QTest::mouseClick(form.Command3.Widget(), Qt::LeftButton);
+  EXPECT_EQ(form.Label2.Caption(), "2");
+  QTest::mouseClick(form.Check3.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_EQ(form.Check3.Value(), 1);
+  QTest::mouseClick(form.Command4.Widget(), Qt::LeftButton);
+
+  const QString list = QString::fromUtf8("工作单号-[后坛]03080010000320000001-[后坛]000002");
+  EXPECT_EQ(fake.clipboard->GetText(), list);
+  // 工 B9A4, 作 D7F7, 单 B5A5, 号 BAC5, 后 BAF3, 坛 CCB3 in code page 936.
+  EXPECT_EQ(ShownBytes(),
+            "\xB9\xA4\xD7\xF7\xB5\xA5\xBA\xC5-[\xBA\xF3\xCC\xB3]03080010000320000001-"
+            "[\xBA\xF3\xCC\xB3]000002");
+  ExpectDocked();
+  EXPECT_EQ(form.Text1.Text(), "");
+
+  Form41* qr = form.QrWindow().IfLoaded();
+  ASSERT_NE(qr, nullptr);
+  qr->cmb1(3).SetListIndex(1);  // "UTF-8"
+  qr->Command1.Click();
+  EXPECT_EQ(ShownBytes(), list.toStdString());
+  EXPECT_TRUE(fake.dialogs->AllAnswered());
+}
+
+}  // namespace
+}  // namespace kestrune

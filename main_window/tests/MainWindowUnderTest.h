@@ -1,0 +1,53 @@
+#pragma once
+// A shown main window over fake platform services, with the moves a test
+// makes on it.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "FakePlatform.h"
+#include "Form1.h"
+#include "Twips.h"
+
+namespace kestrune {
+
+struct MainWindowUnderTest {
+  MainWindowUnderTest() : form(fake.platform) { form.Show(); }
+
+  // What the running timer would do: tick only while enabled.
+  static void TickIfRunning(Timer& timer) {
+    if (timer.Enabled()) timer.Tick();
+  }
+
+  void ExpectDocked() {
+    EXPECT_EQ(form.Width(), 100);
+    EXPECT_EQ(form.Height(), 1000);
+    EXPECT_EQ(form.Left(), 0);
+    EXPECT_EQ(form.Top(), -850);
+    EXPECT_EQ(form.Window()->frameGeometry(),
+              QRect(0, TwipsToPixels(-850), TwipsToPixels(100), TwipsToPixels(1000)));
+  }
+
+  // The mouse moving over the hover strip.
+  void HoverStrip() {
+    QWidget* strip = form.Image1.Widget();
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), strip->mapToGlobal(QPointF(2, 2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(strip, &move);
+  }
+
+  // The add button with `number` in the box, answering the district prompt.
+  void AddNumber(const QString& number, const QString& district) {
+    form.Combo1.SetText(number);
+    fake.dialogs->AnswerInputBox(district);
+    form.Command3.Click();
+  }
+
+  FakePlatform fake;
+  Form1 form;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,17 @@
+#pragma once
+// Fonts of the windows.  They ask for the families their design names
+// ("宋体"); InstallFontFallbacks maps those onto installed CJK fonts of the
+// same style, so the text keeps its look where the family itself is missing.
+
+#include <QFont>
+#include <QString>
+
+namespace kestrune {
+
+// Call once after the QApplication exists, before any window is made.
+void InstallFontFallbacks();
+
+// The family at `points` (fractions allowed, e.g. 21.75), bold or regular.
+QFont MakeFont(const QString& family, double points, bool bold);
+
+}  // namespace kestrune

@@ -1,0 +1,153 @@
+#include "Form.h"
+
+#include <QPalette>
+#include <algorithm>
+
+#include "BgrColor.h"
+#include "FormWindow.h"
+#include "Twips.h"
+
+namespace kestrune {
+
+Form::Form(Qt::WindowFlags flags, int clientLeft, int clientTop, int clientWidth, int clientHeight)
+    : window_(std::make_unique<FormWindow>(*this, flags)) {
+  window_->setGeometry(TwipsToPixels(clientLeft), TwipsToPixels(clientTop),
+                       TwipsToPixels(clientWidth), TwipsToPixels(clientHeight));
+  // Without decorations known yet, the outer window is the client area.
+  left_ = clientLeft;
+  top_ = clientTop;
+  width_ = clientWidth;
+  height_ = clientHeight;
+}
+
+Form::~Form() = default;
+
+QWidget* Form::Window() const {
+  return window_.get();
+}
+
+QString Form::Caption() const {
+  return window_->windowTitle();
+}
+
+void Form::SetCaption(const QString& caption) {
+  window_->setWindowTitle(caption);
+}
+
+// Read back what the window really is, unless docked: then the window
+// manager's idea of the position says nothing about the form's.
+int Form::Left() const {
+  if (Docked() || !window_->isVisible()) return left_;
+  return TwipsOfPixels(left_, window_->frameGeometry().x());
+}
+
+int Form::Top() const {
+  if (Docked() || !window_->isVisible()) return top_;
+  return TwipsOfPixels(top_, window_->frameGeometry().y());
+}
+
+int Form::Width() const {
+  if (Docked() || !window_->isVisible()) return width_;
+  return TwipsOfPixels(width_, window_->frameGeometry().width());
+}
+
+int Form::Height() const {
+  if (Docked() || !window_->isVisible()) return height_;
+  return TwipsOfPixels(height_, window_->frameGeometry().height());
+}
+
+// Each setter starts from the window as it is, so a user's move is kept when
+// only the size is set.
+void Form::SetLeft(int twips) {
+  top_ = Top();
+  width_ = Width();
+  height_ = Height();
+  left_ = twips;
+  ApplyGeometry();
+}
+
+void Form::SetTop(int twips) {
+  left_ = Left();
+  width_ = Width();
+  height_ = Height();
+  top_ = twips;
+  ApplyGeometry();
+}
+
+void Form::SetWidth(int twips) {
+  left_ = Left();
+  top_ = Top();
+  height_ = Height();
+  width_ = twips;
+  ApplyGeometry();
+}
+
+void Form::SetHeight(int twips) {
+  left_ = Left();
+  top_ = Top();
+  width_ = Width();
+  height_ = twips;
+  ApplyGeometry();
+}
+
+void Form::ApplyGeometry() {
+  // Decorations the window manager adds come off the outer size; the client
+  // area keeps at least one pixel.
+  const QRect frame = window_->frameGeometry();
+  const QRect client = window_->geometry();
+  const int extraWidth = window_->isVisible() ? frame.width() - client.width() : 0;
+  const int extraHeight = window_->isVisible() ? frame.height() - client.height() : 0;
+  window_->move(TwipsToPixels(left_), TwipsToPixels(top_));
+  window_->resize(std::max(1, TwipsToPixels(width_) - extraWidth),
+                  std::max(1, TwipsToPixels(height_) - extraHeight));
+}
+
+double Form::ScaleWidth() const {
+  return PixelsToTwips(window_->width());
+}
+
+double Form::ScaleHeight() const {
+  return PixelsToTwips(window_->height());
+}
+
+void Form::SetBackColor(std::uint32_t bgr) {
+  QPalette palette = window_->palette();
+  palette.setColor(QPalette::Window, FromBgr(bgr));
+  window_->setPalette(palette);
+  window_->setAutoFillBackground(true);
+}
+
+void Form::Show() {
+  if (unloaded_) return;
+  window_->show();
+  window_->raise();
+  window_->activateWindow();
+}
+
+void Form::Hide() {
+  window_->hide();
+}
+
+bool Form::Unload() {
+  if (unloaded_) return true;
+  bool cancel = false;
+  Form_Unload(cancel);
+  if (cancel) return false;
+  unloaded_ = true;
+  window_->hide();
+  if (unloadedHandler_) {
+    auto handler = std::move(unloadedHandler_);
+    handler();
+  }
+  return true;
+}
+
+void Form::SetUnloadedHandler(std::function<void()> handler) {
+  unloadedHandler_ = std::move(handler);
+}
+
+void Form::CloseRequested() {
+  Unload();
+}
+
+}  // namespace kestrune

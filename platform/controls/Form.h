@@ -1,0 +1,84 @@
+#pragma once
+// The base of every window.  A derived form builds its controls in its
+// constructor (its Load) and overrides the events it handles.
+//
+// Left, Top, Width and Height are the outer window in twips, relative to the
+// screen, as the form last set them: a window manager may keep a window
+// from going where it was told (above the screen edge, smaller than its
+// decorations), and the form still knows where it meant it to be.  While Top
+// is not negative, a move or resize by the user is read back.
+
+#include <QString>
+#include <Qt>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace kestrune {
+
+class FormWindow;
+
+class Form {
+ public:
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  QWidget* Window() const;
+
+  QString Caption() const;
+  void SetCaption(const QString& caption);
+
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetLeft(int twips);
+  void SetTop(int twips);
+  void SetWidth(int twips);
+  void SetHeight(int twips);
+
+  // The client area in twips.
+  double ScaleWidth() const;
+  double ScaleHeight() const;
+
+  void SetBackColor(std::uint32_t bgr);
+
+  // Shows the window modeless and brings it to the front.
+  void Show();
+  void Hide();
+  // Asks Form_Unload; unless it cancels, hides the window for good and
+  // reports the unload to the form's owner.  Returns false when cancelled.
+  bool Unload();
+  bool IsUnloaded() const { return unloaded_; }
+  // Told once, after the unload; the owner may destroy the form later but
+  // not inside this call.
+  void SetUnloadedHandler(std::function<void()> handler);
+
+ protected:
+  // A top-level window whose client area is placed at (clientLeft,
+  // clientTop), clientWidth x clientHeight twips.
+  Form(Qt::WindowFlags flags, int clientLeft, int clientTop, int clientWidth, int clientHeight);
+
+  virtual void Form_Unload(bool& cancel) { (void)cancel; }
+  virtual void Form_Resize() {}
+  virtual void Form_KeyDown(int keyCode, int shift) {
+    (void)keyCode;
+    (void)shift;
+  }
+
+ private:
+  friend class FormWindow;
+  void ApplyGeometry();
+  bool Docked() const { return top_ < 0; }
+  void CloseRequested();
+
+  std::unique_ptr<FormWindow> window_;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool unloaded_ = false;
+  std::function<void()> unloadedHandler_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,29 @@
+#pragma once
+// An image box showing an encoder picture (see PictureView); without a
+// picture it is an invisible area that still reports the mouse.
+
+#include "Control.h"
+#include "mdlFakeBarCode.h"
+
+class QWidget;
+
+namespace kestrune {
+
+class PictureView;
+
+class ImageBox : public Control {
+ public:
+  explicit ImageBox(QWidget* parent);
+
+  // No picture (nullptr) shows nothing.
+  void SetPicture(mdlFakeBarCode::PicturePtr picture);
+  const mdlFakeBarCode::PicturePtr& Picture() const;
+
+  // The right button asked for the box's menu (mouse or menu key).
+  Event<> ContextMenu;
+
+ private:
+  PictureView* view_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,33 @@
+#pragma once
+// Shows an encoder picture at the largest whole number of device pixels per
+// module that fits the part of the box inside its window, centred there on
+// white.  Without a picture it paints nothing,
+// so the window shows through.  A box smaller than the picture shows it
+// shrunk to fit, still without smoothing.
+
+#include <QImage>
+#include <QWidget>
+
+#include "mdlFakeBarCode.h"
+
+namespace kestrune {
+
+class PictureView : public QWidget {
+ public:
+  explicit PictureView(QWidget* parent);
+
+  void SetPicture(mdlFakeBarCode::PicturePtr picture);
+  const mdlFakeBarCode::PicturePtr& Picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QRect ShownArea() const;
+
+  mdlFakeBarCode::PicturePtr picture_;
+  QImage scaled_;  // the picture at the scale last painted
+  int scaledAt_ = 0;
+};
+
+}  // namespace kestrune

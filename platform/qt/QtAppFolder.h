@@ -1,0 +1,15 @@
+#pragma once
+// The program's folder from QCoreApplication; End stops the event loop.
+
+#include "AppFolder.h"
+
+namespace kestrune {
+
+class QtAppFolder : public AppFolder {
+ public:
+  QString Path() override;
+  bool FileExists(const QString& path) override;
+  void End() override;
+};
+
+}  // namespace kestrune

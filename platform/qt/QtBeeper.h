@@ -1,0 +1,13 @@
+#pragma once
+// The system beep through QApplication::beep.
+
+#include "Beeper.h"
+
+namespace kestrune {
+
+class QtBeeper : public Beeper {
+ public:
+  void Beep() override;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,124 @@
+// Windows: outer geometry in twips that a window manager cannot talk the
+// form out of while docked, the user's moves read back while shown, the
+// close box going through Form_Unload, keys reaching the window, and loading
+// afresh after an unload.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <vector>
+
+#include "Form.h"
+#include "FormSlot.h"
+#include "Twips.h"
+
+namespace kestrune {
+namespace {
+
+class TestForm : public Form {
+ public:
+  TestForm() : Form(Qt::Window, 930, 975, 11310, 7200) {}
+  bool refuseClose = false;
+  int unloads = 0;
+  std::vector<int> keys;
+  std::function<void()> onKey;
+
+ protected:
+  void Form_Unload(bool& cancel) override {
+    ++unloads;
+    cancel = refuseClose;
+  }
+  void Form_KeyDown(int keyCode, int) override {
+    keys.push_back(keyCode);
+    if (onKey) onKey();
+  }
+};
+
+TEST(FormTest, StartsWithItsClientAreaWhereTheDesignPutsIt) {
+  TestForm form;
+  EXPECT_EQ(form.Window()->geometry().topLeft(), QPoint(TwipsToPixels(930), TwipsToPixels(975)));
+  EXPECT_NEAR(form.ScaleWidth(), 11310, PixelsToTwips(1));
+}
+
+TEST(FormTest, DockedGeometryIsKeptWhateverTheWindowSystemDid) {
+  TestForm form;
+  form.Show();
+  form.SetWidth(100);
+  form.SetHeight(1000);
+  form.SetLeft(0);
+  form.SetTop(-850);
+  EXPECT_EQ(form.Window()->frameGeometry(),
+            QRect(0, TwipsToPixels(-850), TwipsToPixels(100), TwipsToPixels(1000)));
+  // A window manager that keeps windows below the screen edge moves it back.
+  form.Window()->move(0, 0);
+  EXPECT_EQ(form.Top(), -850);
+  EXPECT_EQ(form.Width(), 100);
+  form.SetTop(520);
+  EXPECT_EQ(form.Top(), 520);
+  EXPECT_EQ(form.Width(), 100);
+}
+
+TEST(FormTest, UserMovesAreReadBackWhileShown) {
+  TestForm form;
+  form.Show();
+  form.Window()->move(TwipsToPixels(3000), 0);  // dragged to the top edge
+  EXPECT_EQ(form.Top(), 0);
+  EXPECT_NEAR(form.Left(), 3000, PixelsToTwips(1));
+  form.SetWidth(11550);  // keeps the dragged position
+  EXPECT_EQ(form.Top(), 0);
+  EXPECT_NEAR(form.Left(), 3000, PixelsToTwips(1));
+}
+
+TEST(FormTest, CloseBoxAsksTheFormAndRespectsItsAnswer) {
+  TestForm form;
+  int told = 0;
+  form.SetUnloadedHandler([&] { ++told; });
+  form.Show();
+  form.refuseClose = true;
+  form.Window()->close();
+  EXPECT_EQ(form.unloads, 1);
+  EXPECT_TRUE(form.Window()->isVisible());
+  EXPECT_FALSE(form.IsUnloaded());
+  form.refuseClose = false;
+  form.Window()->close();
+  EXPECT_FALSE(form.Window()->isVisible());
+  EXPECT_TRUE(form.IsUnloaded());
+  EXPECT_EQ(told, 1);
+  form.Show();  // an unloaded window stays gone
+  EXPECT_FALSE(form.Window()->isVisible());
+}
+
+TEST(FormTest, KeysReachTheWindowAsKeyCodes) {
+  TestForm form;
+  form.Show();
+  QTest::keyClick(form.Window(), Qt::Key_Escape);
+  QTest::keyClick(form.Window(), Qt::Key_A, Qt::ShiftModifier);
+  EXPECT_EQ(form.keys, (std::vector<int>{27, 16, 65}));  // Shift has a KeyDown of its own
+}
+
+TEST(FormSlotTest, UnloadInsideTheFormsOwnHandlerThenLoadAfresh) {
+  int made = 0;
+  FormSlot<TestForm> slot([&] {
+    ++made;
+    return std::make_unique<TestForm>();
+  });
+  EXPECT_EQ(slot.IfLoaded(), nullptr);
+  TestForm& first = slot.Get();
+  EXPECT_EQ(&slot.Get(), &first);
+  first.Show();
+  first.onKey = [&] { slot.Unload(); };  // as an Esc handler does
+  QTest::keyClick(first.Window(), Qt::Key_Escape);
+  EXPECT_EQ(slot.IfLoaded(), nullptr);
+  QApplication::processEvents();  // the old window goes now
+  TestForm& second = slot.Get();
+  EXPECT_EQ(made, 2);
+  EXPECT_FALSE(second.IsUnloaded());
+  slot.Unload();
+  slot.Unload();  // nothing loaded: nothing happens
+  EXPECT_EQ(made, 2);
+}
+
+}  // namespace
+}  // namespace kestrune

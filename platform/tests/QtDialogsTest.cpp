@@ -1,0 +1,99 @@
+// The real dialogs, answered by a timer that presses their buttons: the
+// program's title when none is given, Yes/No and OK buttons, and ""
+// from a cancelled prompt.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <functional>
+
+#include "QtDialogs.h"
+
+namespace kestrune {
+namespace {
+
+// Runs `answer` on the dialog as soon as it is up.
+void WhenDialogShows(std::function<void(QDialog&)> answer) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      answer(*dialog);
+    }
+  });
+  poll->start(5);
+}
+
+QStringList ButtonTexts(QDialog& dialog) {
+  QStringList texts;
+  for (auto* button : dialog.findChildren<QAbstractButton*>()) texts << button->text();
+  texts.sort();
+  return texts;
+}
+
+void Press(QDialog& dialog, const QString& text) {
+  for (auto* button : dialog.findChildren<QAbstractButton*>()) {
+    if (button->text() == text) {
+      button->click();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no button " << text.toStdString();
+  dialog.reject();
+}
+
+TEST(QtDialogsTest, MessageBoxWithoutTitleShowsTheProgramsTitle) {
+  QtDialogs qtDialogs;
+  Dialogs& dialogs = qtDialogs;
+  QString title;
+  QStringList buttons;
+  WhenDialogShows([&](QDialog& box) {
+    title = box.windowTitle();
+    buttons = ButtonTexts(box);
+    Press(box, "确定");
+  });
+  EXPECT_EQ(dialogs.MsgBox("【错误】", MsgBoxButtons::Ok), MsgBoxResult::Ok);
+  EXPECT_EQ(title, "Kestrune");
+  EXPECT_EQ(buttons, QStringList{"确定"});
+}
+
+TEST(QtDialogsTest, YesNoBoxReturnsTheButtonPressed) {
+  QtDialogs qtDialogs;
+  Dialogs& dialogs = qtDialogs;
+  for (auto [press, want] :
+       {std::pair{"是(&Y)", MsgBoxResult::Yes}, std::pair{"否(&N)", MsgBoxResult::No}}) {
+    QString title;
+    WhenDialogShows([&, press = QString::fromUtf8(press)](QDialog& box) {
+      title = box.windowTitle();
+      Press(box, press);
+    });
+    EXPECT_EQ(dialogs.MsgBox("此工单号已经有了", MsgBoxButtons::YesNo, "是否继续加到列表"), want);
+    EXPECT_EQ(title, "是否继续加到列表");
+  }
+}
+
+TEST(QtDialogsTest, InputBoxReturnsTheTextOnOkAndNothingOnCancel) {
+  QtDialogs qtDialogs;
+  Dialogs& dialogs = qtDialogs;
+  QString offered;
+  WhenDialogShows([&](QDialog& dialog) {
+    auto* edit = dialog.findChild<QLineEdit*>();
+    offered = edit->text();
+    edit->setText("东城");
+    Press(dialog, "确定");
+  });
+  EXPECT_EQ(dialogs.InputBox("请输入台区名称..", "输入台区名称", "后坛"), "东城");
+  EXPECT_EQ(offered, "后坛");
+
+  WhenDialogShows([&](QDialog& dialog) { Press(dialog, "取消"); });
+  EXPECT_EQ(dialogs.InputBox("请输入台区名称..", "输入台区名称", "后坛"), "");
+}
+
+}  // namespace
+}  // namespace kestrune

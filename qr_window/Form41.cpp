@@ -1,0 +1,90 @@
+#include "Form41.h"
+
+#include <limits>
+
+#include "KeyCodes.h"
+#include "PictureSizing.h"
+#include "QrOptions.h"
+#include "QrPictureMenu.h"
+#include "clsQRCode.h"
+
+namespace kestrune {
+
+Form41::Form41(const Platform& platform)
+    : platform_(platform), pictureMenu_(std::make_unique<QrPictureMenu>(Image1, platform)) {
+  Command1.Click = [this] { Generate(); };
+  Text3.Change = [this] { Text3_Change(); };
+  Text3.GotFocus = [this] { Text3_GotFocus(); };
+  Text2.Change = [this] { Text2_Change(); };
+  // Image1's Click does nothing; its right button offers the menu.
+  Load();
+}
+
+Form41::~Form41() = default;
+
+void Form41::Load() {
+  const QStringList items[] = {VersionItems(), LevelItems(), MaskItems(), EncodingItems()};
+  const int selected[] = {kDefaultVersionIndex, kDefaultLevelIndex, kDefaultMaskIndex,
+                          kDefaultEncodingIndex};
+  for (int i = 0; i < 4; ++i) {
+    for (const QString& item : items[i]) cmb1(i).AddItem(item);
+    cmb1(i).SetListIndex(selected[i]);
+  }
+  if (!Text3.Text().isEmpty()) Generate();
+}
+
+void Form41::Generate() {
+  const QString marker = QString::fromUtf16(kClipboardMarker);
+  if (Text2.Text() != marker && Text3.Text().isEmpty()) {
+    platform_.dialogs->MsgBox(QString::fromUtf8("【错误】有经纬度数值才能生成谷歌URL的二维码！"),
+                              MsgBoxButtons::Ok);
+    return;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (cmb1(i).ListIndex() < 0) return;
+  }
+  const EncodeOptions options = OptionsFromLists(cmb1(0).ListIndex(), cmb1(1).ListIndex(),
+                                                 cmb1(2).ListIndex(), cmb1(3).ListIndex());
+  const std::string bytes = TextBytes(Text3.Text(), options.utf8);
+  if (!qrCode_) qrCode_ = std::make_unique<clsQRCode>();
+  // A length beyond Encode's range is as much too long as any other.
+  const auto length = static_cast<std::int32_t>(
+      std::min<std::size_t>(bytes.size(), std::numeric_limits<std::int32_t>::max()));
+  Image1.SetPicture(qrCode_->Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), length,
+                                    options.version, options.ecLevel, options.mask));
+  Label1.SetVisible(true);
+  SizePicture();
+  if (Text2.Text() == marker) Text2.SetText(QString());
+}
+
+void Form41::SizePicture() {
+  const PictureBox box = PictureBoxFor(ScaleWidth());
+  Image1.SetTop(box.top);
+  Image1.SetWidth(box.width);
+  Image1.SetHeight(box.height);
+}
+
+void Form41::Form_Resize() {
+  SizePicture();
+}
+
+void Form41::Form_KeyDown(int keyCode, int) {
+  if (keyCode == kKeyEscape) Unload();
+}
+
+void Form41::Text3_Change() {
+  if (!Text3.Text().isEmpty()) Generate();
+}
+
+void Form41::Text3_GotFocus() {
+  Text3.SetSelStart(0);
+  Text3.SetSelLength(static_cast<int>(Text3.Text().size()));
+}
+
+void Form41::Text2_Change() {
+  const QString text = Text2.Text();
+  if (text.isEmpty() || text == QString::fromUtf16(kClipboardMarker)) return;
+  Text3.SetText(text);
+}
+
+}  // namespace kestrune

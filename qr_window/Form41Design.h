@@ -1,0 +1,52 @@
+#pragma once
+// The QR window's controls with their start values.  All are hidden but
+// Image1; the hidden ones hold the window's input and options, and the
+// paging, printing, photo and map commands drive them.
+
+#include <array>
+#include <memory>
+
+#include "ComboBox.h"
+#include "CommandButton.h"
+#include "Form.h"
+#include "ImageBox.h"
+#include "Label.h"
+#include "LineControl.h"
+#include "TextBox.h"
+
+namespace kestrune {
+
+// The clipboard marker: Text2's start text, meaning Text3 came from the clipboard.
+inline constexpr char16_t kClipboardMarker[] = u"剪贴板→二维码";
+
+class Form41Design : public Form {
+ public:
+  Form41Design();
+
+  TextBox y1{Window()};
+  TextBox x1{Window()};
+  CommandButton Command10{Window(), QString::fromUtf8("打印")};
+  CommandButton Command9{Window(), QString::fromUtf8("上页")};
+  CommandButton Command8{Window(), QString::fromUtf8("下页")};
+  CommandButton Command7{Window(), QString::fromUtf8("剪贴板→二维码")};
+  CommandButton Command5{Window(), QString::fromUtf8("复制网址")};
+  CommandButton Command6{Window(), QString::fromUtf8("●奥维地图")};
+  // cmb1(0) version, cmb1(1) level, cmb1(2) mask, cmb1(3) text encoding.
+  ComboBox& cmb1(int index) { return *cmb1_.at(index); }
+  TextBox Text3{Window(), TextBox::Lines::Multi, TextBox::ScrollBars::Both};
+  CommandButton Command1{Window(), QString::fromUtf8("二维码")};
+  CommandButton Command4{Window(), QString::fromUtf8("谷歌")};
+  CommandButton Command3{Window(), QString::fromUtf8("复制")};
+  TextBox Text2{Window()};
+  CommandButton Command2{Window(), QString::fromUtf8("..:: 载入图片 读取图片中包含的GPS信息 ::..")};
+  TextBox Text1{Window()};
+  Label Label2{Window(), QString::fromUtf8("打印XY调整")};
+  LineControl Line1{Window(), 8040, 600, 14160, 600};
+  ImageBox Image1{Window()};
+  Label Label1{Window(), QString::fromUtf8("手机扫描二维码")};
+
+ private:
+  std::array<std::unique_ptr<ComboBox>, 4> cmb1_;
+};
+
+}  // namespace kestrune

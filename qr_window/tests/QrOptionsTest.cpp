@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "QrOptions.h"
+
+namespace kestrune {
+namespace {
+
+TEST(QrOptionsTest, ListsHoldTheirItemsInOrder) {
+  const QStringList versions = VersionItems();
+  ASSERT_EQ(versions.size(), 41);
+  EXPECT_EQ(versions.front(), "Automatic");
+  EXPECT_EQ(versions[1], "1");
+  EXPECT_EQ(versions.back(), "40");
+  EXPECT_EQ(LevelItems(), (QStringList{"L - 7%", "M - 15%", "Q - 25%", "H - 30%"}));
+  const QStringList masks = MaskItems();
+  ASSERT_EQ(masks.size(), 9);
+  EXPECT_EQ(masks[1], "0");
+  EXPECT_EQ(masks.back(), "7");
+  EXPECT_EQ(EncodingItems(), (QStringList{"ANSI", "UTF-8"}));
+}
+
+TEST(QrOptionsTest, ChineseTextIsTwoBytesACharacterInAnsiAndThreeInUtf8) {
+  const QString text = QString::fromUtf8("工作单号");
+  EXPECT_EQ(TextBytes(text, false), "\xB9\xA4\xD7\xF7\xB5\xA5\xBA\xC5");
+  EXPECT_EQ(TextBytes(text, true), "工作单号");
+  EXPECT_EQ(TextBytes(QString(), false), "");
+}
+
+}  // namespace
+}  // namespace kestrune
