@@ -43,7 +43,7 @@ if(KESTRUNE_TESTS)
   )
   target_include_directories(kestrune_platform_fakes PUBLIC ${_platform}/tests/support)
   target_link_libraries(kestrune_platform_fakes PUBLIC
-    kestrune_platform ZXing::ZXing GTest::gtest)
+    kestrune_platform kestrune_qr_testsupport GTest::gtest)
   set_target_properties(kestrune_platform_fakes PROPERTIES AUTOMOC OFF)
 
   add_library(kestrune_gui_test_main STATIC ${_platform}/tests/support/GuiTestMain.cpp)

@@ -1,7 +1,5 @@
 #include "ImageRead.h"
 
-#include <ZXing/ReadBarcode.h>
-
 #include <cstring>
 #include <vector>
 
@@ -15,16 +13,7 @@ std::optional<QrRead> ReadQr(const QImage& image) {
     std::memcpy(packed.data() + static_cast<std::size_t>(y) * grey.width(), grey.constScanLine(y),
                 grey.width());
   }
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::QRCode);
-  const ZXing::Result result = ZXing::ReadBarcode(
-      ZXing::ImageView(packed.data(), grey.width(), grey.height(), ZXing::ImageFormat::Lum), hints);
-  if (!result.isValid()) return std::nullopt;
-  const auto& bytes = result.bytes();
-  QrRead read;
-  read.bytes.assign(bytes.begin(), bytes.end());
-  for (wchar_t c : result.ecLevel()) read.ecLevel += static_cast<char>(c);
-  return read;
+  return ReadQr(packed.data(), grey.width(), grey.height());
 }
 
 }  // namespace kestrune::testing

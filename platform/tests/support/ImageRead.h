@@ -5,12 +5,9 @@
 #include <optional>
 #include <string>
 
-namespace kestrune::testing {
+#include "ZxingRead.h"
 
-struct QrRead {
-  std::string bytes;    // the raw bytes of the message
-  std::string ecLevel;  // "L", "M", "Q" or "H"
-};
+namespace kestrune::testing {
 
 // The one QR symbol in `image`; nothing when none is found.
 std::optional<QrRead> ReadQr(const QImage& image);

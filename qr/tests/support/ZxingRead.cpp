@@ -1,21 +1,28 @@
 #include "ZxingRead.h"
 
+#define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
 #include <vector>
 
 namespace kestrune::testing {
 
-std::optional<std::string> ReadQrBytes(const unsigned char* lum, int width, int height) {
+std::optional<QrRead> ReadQr(const unsigned char* lum, int width, int height) {
   ZXing::DecodeHints hints;
   hints.setFormats(ZXing::BarcodeFormat::QRCode);
   hints.setTryHarder(false);
   hints.setTryRotate(false);
-  ZXing::ImageView view(lum, width, height, ZXing::ImageFormat::Lum);
+  const ZXing::ImageView view(lum, width, height, ZXing::ImageFormat::Lum);
   const ZXing::Result result = ZXing::ReadBarcode(view, hints);
   if (!result.isValid()) return std::nullopt;
   const auto& bytes = result.bytes();
-  return std::string(bytes.begin(), bytes.end());
+  return QrRead{std::string(bytes.begin(), bytes.end()), result.ecLevel()};
+}
+
+std::optional<std::string> ReadQrBytes(const unsigned char* lum, int width, int height) {
+  auto read = ReadQr(lum, width, height);
+  if (!read) return std::nullopt;
+  return std::move(read->bytes);
 }
 
 std::optional<std::string> ReadQrBytes(const mdlFakeBarCode::Picture& picture, int scale) {

@@ -1,6 +1,8 @@
 #pragma once
-// Reads a picture of ours with zxing-cpp, an independent QR decoder, so that
-// tests check symbols against the standard rather than against our own code.
+// Reads QR symbols with zxing-cpp, an independent decoder, so that tests
+// check symbols against the standard rather than against our own code.  The
+// one place that talks to zxing: picture, screen and file tests all read
+// through it.
 
 #include <optional>
 #include <string>
@@ -9,12 +11,20 @@
 
 namespace kestrune::testing {
 
-// The raw bytes of the QR symbol in the picture (one pixel per module, quiet
-// zone included), drawn at `scale` pixels per module; nothing when zxing
-// finds no valid QR symbol.
-std::optional<std::string> ReadQrBytes(const mdlFakeBarCode::Picture& picture, int scale = 3);
+struct QrRead {
+  std::string bytes;    // the raw bytes of the message
+  std::string ecLevel;  // "L", "M", "Q" or "H"
+};
 
-// The same for a luminance raster (0 black .. 255 white), rows of `width`.
+// The QR symbol in a luminance raster (0 black .. 255 white), rows of
+// `width` bytes; nothing when zxing finds no valid QR symbol.
+std::optional<QrRead> ReadQr(const unsigned char* lum, int width, int height);
+
+// Just its bytes.
 std::optional<std::string> ReadQrBytes(const unsigned char* lum, int width, int height);
+
+// The bytes of the symbol in one of our pictures (one pixel per module,
+// quiet zone included), drawn at `scale` pixels per module.
+std::optional<std::string> ReadQrBytes(const mdlFakeBarCode::Picture& picture, int scale = 3);
 
 }  // namespace kestrune::testing

@@ -1,32 +1,19 @@
 #include "QrReader.h"
 
-#include <ZXing/ReadBarcode.h>
-
 #include <cctype>
 
+#include "ZxingRead.h"
+
 namespace kestrune::test {
-namespace {
-
-ZXing::Result Read(const GreyImage& image) {
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::QRCode);
-  return ZXing::ReadBarcode(
-      ZXing::ImageView(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum),
-      hints);
-}
-
-}  // namespace
 
 std::optional<std::string> ReadQrBytes(const GreyImage& image) {
-  const ZXing::Result result = Read(image);
-  if (!result.isValid()) return std::nullopt;
-  return std::string(result.bytes().begin(), result.bytes().end());
+  return testing::ReadQrBytes(image.pixels.data(), image.width, image.height);
 }
 
 std::optional<std::string> ReadQrLevel(const GreyImage& image) {
-  const ZXing::Result result = Read(image);
-  if (!result.isValid()) return std::nullopt;
-  return result.ecLevel();
+  auto read = testing::ReadQr(image.pixels.data(), image.width, image.height);
+  if (!read) return std::nullopt;
+  return read->ecLevel;
 }
 
 GreyImage ModulesToImage(const std::vector<bool>& dark, int side, int scale) {
