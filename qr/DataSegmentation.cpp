@@ -40,33 +40,47 @@ ClassCosts CostsFor(std::int32_t version) {
   return c;
 }
 
-// Bits added by one more character of mode m after a run of `run` of them.
-inline std::int32_t ContinueCost(int m, std::int32_t run) {
-  switch (m) {
-    case clsQRCode::kNumeric:
-      return run % 3 == 0 ? 4 : 3;
-    case clsQRCode::kAlphanumeric:
-      return run % 2 == 0 ? 6 : 5;
-    case clsQRCode::kKanji:
-      return 13;
-    default:
-      return 8;
+// Bits added by one more character of mode M after a run of `run` of them.
+template <int M>
+inline std::int32_t ContinueCost(std::int32_t run) {
+  if constexpr (M == clsQRCode::kNumeric) {
+    return static_cast<std::uint32_t>(run) % 3 == 0 ? 4 : 3;  // runs are never negative
+  } else if constexpr (M == clsQRCode::kAlphanumeric) {
+    return run % 2 == 0 ? 6 : 5;
+  } else if constexpr (M == clsQRCode::kKanji) {
+    return 13;
+  } else {
+    return 8;
   }
 }
 
-// The best state of mode m reached from the four states `from`.
-inline State Relax(const State* from, int m, const ClassCosts& c) {
-  State best{};
-  for (int j = 0; j < 4; ++j) {
-    const State& p = from[j];
-    State cand;
-    if (j == m && p.run < c.longest[m]) {
-      cand = {j, p.cost + ContinueCost(m, p.run), p.run + 1};
-    } else {
-      cand = {j, p.cost + c.open[m], 1};
-    }
-    if (j == 0 || cand.cost < best.cost) best = cand;
+// The candidate for a state of mode M reached from the state of mode J: it
+// continues that segment when J is M and the segment is not yet full, and
+// opens a new one otherwise.
+template <int M, int J>
+inline State Candidate(const State* from, const ClassCosts& c) {
+  const State& p = from[J];
+  if constexpr (J == M) {
+    if (p.run < c.longest[M]) return {J, p.cost + ContinueCost<M>(p.run), p.run + 1};
   }
+  return {J, p.cost + c.open[M], 1};
+}
+
+// A later candidate replaces the best only when strictly cheaper, so the
+// lowest predecessor mode wins a tie.
+inline void KeepCheaper(State& best, const State& candidate) {
+  if (candidate.cost < best.cost) best = candidate;
+}
+
+// The best state of mode M reached from the four states `from`.  The four
+// predecessors are written out so that every mode test is settled when
+// compiling: this runs up to four times per input byte and pass.
+template <int M>
+inline State Relax(const State* from, const ClassCosts& c) {
+  State best = Candidate<M, 0>(from, c);
+  KeepCheaper(best, Candidate<M, 1>(from, c));
+  KeepCheaper(best, Candidate<M, 2>(from, c));
+  KeepCheaper(best, Candidate<M, 3>(from, c));
   return best;
 }
 
@@ -84,11 +98,11 @@ inline void Step(const std::uint8_t* data, std::int32_t i, const State* prev1, c
     out[3] = kImpossibleState;
     return;
   }
-  out[0] = Relax(prev1, clsQRCode::kByte, c);
-  out[1] = cls == 1 ? Relax(prev1, clsQRCode::kNumeric, c) : kImpossibleState;
-  out[2] = cls != 0 ? Relax(prev1, clsQRCode::kAlphanumeric, c) : kImpossibleState;
+  out[0] = Relax<clsQRCode::kByte>(prev1, c);
+  out[1] = cls == 1 ? Relax<clsQRCode::kNumeric>(prev1, c) : kImpossibleState;
+  out[2] = cls != 0 ? Relax<clsQRCode::kAlphanumeric>(prev1, c) : kImpossibleState;
   if (clsQRCode::IsKanjiPair(data[i - 1], data[i])) {
-    out[3] = i == 1 ? State{-1, c.open[3], 1} : Relax(prev2, clsQRCode::kKanji, c);
+    out[3] = i == 1 ? State{-1, c.open[3], 1} : Relax<clsQRCode::kKanji>(prev2, c);
   } else {
     out[3] = kImpossibleState;
   }
@@ -231,11 +245,17 @@ std::int32_t clsQRCode::BuildDataBits(std::uint8_t* bits, const std::uint8_t* da
   if (measureOnly) {
     // Only the cost is wanted: keep the last three rows instead of n.
     State rows[3][4]{};
+    State* prev2 = rows[0];
+    State* prev1 = rows[1];
+    State* current = rows[2];
     for (std::int32_t i = 0; i < n; ++i) {
-      Step(data, i, rows[(i + 2) % 3], rows[(i + 1) % 3], c, rows[i % 3]);
+      Step(data, i, prev1, prev2, c, current);
+      State* const oldest = prev2;
+      prev2 = prev1;
+      prev1 = current;
+      current = oldest;
     }
-    const State* last = rows[(n - 1) % 3];
-    return last[BestMode(last)].cost + 4;
+    return prev1[BestMode(prev1)].cost + 4;
   }
 
   if (bits == nullptr) return 0;

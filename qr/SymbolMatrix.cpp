@@ -41,24 +41,21 @@ void DrawAlignment(const Grid& g, std::int32_t cx, std::int32_t cy) {
   }
 }
 
-bool MaskSelects(std::int32_t mask, std::int32_t i, std::int32_t j) {
-  switch (mask) {
-    case 1:
-      return i % 2 == 0;
-    case 2:
-      return j % 3 == 0;
-    case 3:
-      return (i + j) % 3 == 0;
-    case 4:
-      return (i / 2 + j / 3) % 2 == 0;
-    case 5:
-      return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6:
-      return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    case 7:
-      return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
-    default:
-      return (i + j) % 2 == 0;
+// Inverts the modules of a side x side matrix where selects(i, j) holds
+// (i the row, j the column).  Every mask pattern repeats after six columns
+// (its column terms are j mod 2, j mod 3 and j / 3 mod 2), so each row XORs
+// the pattern of its first six modules along the row.
+template <typename Selects>
+void InvertWhere(std::uint8_t* matrix, std::int32_t side, Selects selects) {
+  for (std::int32_t i = 0; i < side; ++i) {
+    std::uint8_t pattern[6];
+    for (std::int32_t k = 0; k < 6; ++k) pattern[k] = selects(i, k) ? 1 : 0;
+    std::uint8_t* row = matrix + static_cast<std::size_t>(i) * side;
+    std::int32_t j = 0;
+    for (; j + 6 <= side; j += 6) {
+      for (std::int32_t k = 0; k < 6; ++k) row[j + k] ^= pattern[k];
+    }
+    for (std::int32_t k = 0; j < side; ++j, ++k) row[j] ^= pattern[k];
   }
 }
 
@@ -125,14 +122,16 @@ void clsQRCode::PlaceCodewords(std::uint8_t* data, const std::uint8_t* function,
   std::int32_t next = 0;
   bool upwards = true;
   // Column pairs from the right; column 6 (vertical timing) is skipped.
-  for (std::int32_t right = n - 1; right >= 1 && next < bitCount; right -= 2) {
+  for (std::int32_t right = n - 1; right >= 1; right -= 2) {
     if (right == 6) right = 5;
-    for (std::int32_t step = 0; step < n && next < bitCount; ++step) {
+    for (std::int32_t step = 0; step < n; ++step) {
       const std::int32_t y = upwards ? n - 1 - step : step;
-      for (std::int32_t x = right; x >= right - 1 && next < bitCount; --x) {
-        if (function[static_cast<std::size_t>(y) * fstride + x] == kFree) {
-          data[static_cast<std::size_t>(y) * n + x] = bits[next++];
-        }
+      const std::uint8_t* frow = function + static_cast<std::size_t>(y) * fstride;
+      std::uint8_t* drow = data + static_cast<std::size_t>(y) * n;
+      for (std::int32_t x = right; x >= right - 1; --x) {
+        if (frow[x] != kFree) continue;
+        if (next == bitCount) return;  // the remainder modules keep 0
+        drow[x] = bits[next++];
       }
     }
     upwards = !upwards;
@@ -142,11 +141,33 @@ void clsQRCode::PlaceCodewords(std::uint8_t* data, const std::uint8_t* function,
 std::int32_t clsQRCode::ApplyMask(std::uint8_t* matrix, std::int32_t side, std::int32_t mask) {
   if (mask < 0 || mask > 7) mask = 0;
   if (matrix == nullptr) return mask;
-  for (std::int32_t i = 0; i < side; ++i) {
-    std::uint8_t* row = matrix + static_cast<std::size_t>(i) * side;
-    for (std::int32_t j = 0; j < side; ++j) {
-      if (MaskSelects(mask, i, j)) row[j] ^= 1;
-    }
+  // The data mask patterns of ISO/IEC 18004, Table 10.
+  using I = std::int32_t;
+  switch (mask) {
+    case 0:
+      InvertWhere(matrix, side, [](I i, I j) { return (i + j) % 2 == 0; });
+      break;
+    case 1:
+      InvertWhere(matrix, side, [](I i, I) { return i % 2 == 0; });
+      break;
+    case 2:
+      InvertWhere(matrix, side, [](I, I j) { return j % 3 == 0; });
+      break;
+    case 3:
+      InvertWhere(matrix, side, [](I i, I j) { return (i + j) % 3 == 0; });
+      break;
+    case 4:
+      InvertWhere(matrix, side, [](I i, I j) { return (i / 2 + j / 3) % 2 == 0; });
+      break;
+    case 5:
+      InvertWhere(matrix, side, [](I i, I j) { return (i * j) % 2 + (i * j) % 3 == 0; });
+      break;
+    case 6:
+      InvertWhere(matrix, side, [](I i, I j) { return ((i * j) % 2 + (i * j) % 3) % 2 == 0; });
+      break;
+    default:
+      InvertWhere(matrix, side, [](I i, I j) { return ((i + j) % 2 + (i * j) % 3) % 2 == 0; });
+      break;
   }
   return mask;
 }

@@ -87,30 +87,6 @@ bool clsFiniteField::Init(std::int32_t q, std::int32_t polynomial, std::int32_t 
   return true;
 }
 
-std::int32_t clsFiniteField::Add(std::int32_t a, std::int32_t b) const {
-  if (IsPowerOfTwo(size_)) return a ^ b;
-  const std::int32_t s = a + b;
-  return s >= size_ ? s - size_ : s;
-}
-
-std::int32_t clsFiniteField::Negate(std::int32_t a) const {
-  if (IsPowerOfTwo(size_) || a == 0) return a;
-  return size_ - a;
-}
-
-std::int32_t clsFiniteField::Subtract(std::int32_t a, std::int32_t b) const {
-  if (IsPowerOfTwo(size_)) return a ^ b;
-  const std::int32_t d = a - b;
-  return d < 0 ? d + size_ : d;
-}
-
-std::int32_t clsFiniteField::Multiply(std::int32_t a, std::int32_t b) const {
-  if (a == 0 || b == 0) return 0;
-  std::int32_t s = log_[a] + log_[b];
-  if (s >= size_ - 1) s -= size_ - 1;
-  return antilog_[s];
-}
-
 std::int32_t clsFiniteField::MultiplyDirect(std::int32_t a, std::int32_t b) const {
   if (a == 0 || b == 0) return 0;
   const std::int32_t q = size_;

@@ -26,11 +26,29 @@ class clsFiniteField {
   // power-of-two q with polynomial 0.  Any other q is taken to be prime.
   bool Init(std::int32_t q, std::int32_t polynomial, std::int32_t primitive);
 
-  std::int32_t Add(std::int32_t a, std::int32_t b) const;
-  std::int32_t Negate(std::int32_t a) const;
-  std::int32_t Subtract(std::int32_t a, std::int32_t b) const;
+  // The four operations the Reed-Solomon inner loop runs are defined here,
+  // inline, so that loop costs table reads and no calls.
+  std::int32_t Add(std::int32_t a, std::int32_t b) const {
+    if (IsBinary()) return a ^ b;
+    const std::int32_t s = a + b;
+    return s >= size_ ? s - size_ : s;
+  }
+  std::int32_t Negate(std::int32_t a) const {
+    if (IsBinary() || a == 0) return a;
+    return size_ - a;
+  }
+  std::int32_t Subtract(std::int32_t a, std::int32_t b) const {
+    if (IsBinary()) return a ^ b;
+    const std::int32_t d = a - b;
+    return d < 0 ? d + size_ : d;
+  }
   // a * b by the tables; 0 if either is 0.
-  std::int32_t Multiply(std::int32_t a, std::int32_t b) const;
+  std::int32_t Multiply(std::int32_t a, std::int32_t b) const {
+    if (a == 0 || b == 0) return 0;
+    std::int32_t s = log_[a] + log_[b];
+    if (s >= size_ - 1) s -= size_ - 1;
+    return antilog_[s];
+  }
   // a * b without the tables (shift-and-add for 2^m, modulo for a prime).
   std::int32_t MultiplyDirect(std::int32_t a, std::int32_t b) const;
   // a^-1 by the tables; 0 for a = 0.
@@ -49,6 +67,8 @@ class clsFiniteField {
   std::int32_t Antilog(std::int32_t i) const { return antilog_[i]; }
 
  private:
+  // q a power of two: addition is XOR (q = 0, before Init, counts too).
+  bool IsBinary() const { return (size_ & (size_ - 1)) == 0; }
   std::int32_t EuclidInverse(std::int32_t b) const;
 
   std::int32_t size_ = 0;

@@ -17,6 +17,28 @@ constexpr std::int32_t kMaxEncodableBytes = 7089;
 constexpr std::int32_t kClassFirst[3] = {1, 10, 27};
 constexpr std::int32_t kClassLast[3] = {9, 26, 40};
 
+// A lower bound of the data bits (terminator excluded) of any stream of
+// data[0 .. n-1]: no mode carries a digit in less than 10/3 bits, another
+// alphanumeric character in less than 11/2, a byte of a Kanji pair in less
+// than 13/2 or any other byte in less than 8.  Counted in sixths of a bit.
+std::int32_t LeastDataBits(const std::uint8_t* data, std::int32_t n) {
+  std::int32_t sixths = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t cls = clsQRCode::CharClass(data[i]);
+    if (cls == 1) {
+      sixths += 20;
+    } else if (cls == 2) {
+      sixths += 33;
+    } else if ((i > 0 && clsQRCode::IsKanjiPair(data[i - 1], data[i])) ||
+               (i + 1 < n && clsQRCode::IsKanjiPair(data[i], data[i + 1]))) {
+      sixths += 39;
+    } else {
+      sixths += 48;
+    }
+  }
+  return sixths / 6;
+}
+
 }  // namespace
 
 clsQRCode::clsQRCode() : field_(std::make_shared<clsFiniteField>()) {
@@ -55,7 +77,7 @@ std::int32_t clsQRCode::DataCapacity(std::int32_t v, std::int32_t level) const {
 mdlFakeBarCode::PicturePtr clsQRCode::Encode(const std::uint8_t* data, std::int32_t length,
                                              std::int32_t version, std::int32_t ecLevel,
                                              std::int32_t mask) {
-  const auto symbol = EncodeSymbol(data, length, version, ecLevel, mask);
+  const auto symbol = MakeSymbol(data, length, version, ecLevel, mask, false);
   if (!symbol) return nullptr;
   const std::int32_t side = symbol->Side() + 3;
   return mdlFakeBarCode::MatrixToPicture(symbol->matrix.data(), side, side, 4, 4, 1, 1);
@@ -64,6 +86,13 @@ mdlFakeBarCode::PicturePtr clsQRCode::Encode(const std::uint8_t* data, std::int3
 std::optional<clsQRCode::Symbol> clsQRCode::EncodeSymbol(const std::uint8_t* data,
                                                          std::int32_t length, std::int32_t version,
                                                          std::int32_t ecLevel, std::int32_t mask) {
+  return MakeSymbol(data, length, version, ecLevel, mask, true);
+}
+
+std::optional<clsQRCode::Symbol> clsQRCode::MakeSymbol(const std::uint8_t* data,
+                                                       std::int32_t length, std::int32_t version,
+                                                       std::int32_t ecLevel, std::int32_t mask,
+                                                       bool listSegments) {
   if (ecLevel < 1 || ecLevel > 4) ecLevel = 2;
   if (version < 0) return std::nullopt;
   if (length < 0 || data == nullptr) length = 0;
@@ -77,7 +106,11 @@ std::optional<clsQRCode::Symbol> clsQRCode::EncodeSymbol(const std::uint8_t* dat
     return 8 * DataCapacity(candidate, ecLevel) >= bits - 4;
   };
   if (version == 0 || version > 40) {
+    const std::int32_t leastBits = LeastDataBits(data, length);
     for (int cls = 0; cls < 3 && v == 0; ++cls) {
+      // A class whose largest version cannot hold even the cheapest
+      // conceivable stream is not measured: the search would reject it.
+      if (leastBits > 8 * DataCapacity(kClassLast[cls], ecLevel)) continue;
       measured = BuildDataBits(nullptr, data, length, kClassFirst[cls], true);
       for (std::int32_t c = kClassFirst[cls]; c <= kClassLast[cls]; ++c) {
         if (fits(c, measured)) {
@@ -158,8 +191,10 @@ std::optional<clsQRCode::Symbol> clsQRCode::EncodeSymbol(const std::uint8_t* dat
     std::uint8_t* frow = &function[static_cast<std::size_t>(y) * stride];
     const std::uint8_t* drow = &dataMatrix[static_cast<std::size_t>(y) * n];
     for (std::int32_t x = 0; x < n; ++x) {
-      const std::uint8_t f = frow[x] != 0 ? frow[x] : drow[x];
-      frow[x] = f & 1;
+      // Both cells are read whatever f is: a loop without branches.
+      const std::uint8_t f = frow[x];
+      const std::uint8_t d = drow[x];
+      frow[x] = (f != 0 ? f : d) & 1;
     }
   }
   if (v >= 7) WriteVersionInfo(function.data(), v);
@@ -170,7 +205,7 @@ std::optional<clsQRCode::Symbol> clsQRCode::EncodeSymbol(const std::uint8_t* dat
   symbol.ecLevel = ecLevel;
   symbol.mask = maskUsed;
   symbol.dataBits = written;
-  symbol.segments = PlanSegments(data, length, v);
+  if (listSegments) symbol.segments = PlanSegments(data, length, v);
   symbol.codewords = std::move(codewords);
   symbol.matrix = std::move(function);
   return symbol;

@@ -123,6 +123,11 @@ class clsQRCode {
                                    std::int32_t steps);
 
  private:
+  // EncodeSymbol's work; listSegments false leaves Symbol::segments empty
+  // (Encode needs no segment list, and making one costs a segmentation pass).
+  std::optional<Symbol> MakeSymbol(const std::uint8_t* data, std::int32_t length,
+                                   std::int32_t version, std::int32_t ecLevel, std::int32_t mask,
+                                   bool listSegments);
   void PlaceCodewords(std::uint8_t* data, const std::uint8_t* function, std::int32_t version,
                       const std::uint8_t* bits, std::int32_t bitCount) const;
   void WriteVersionInfo(std::uint8_t* matrix, std::int32_t version) const;

@@ -32,8 +32,8 @@ Request Decide(const std::uint8_t* input, std::size_t size) {
       r.version = (b & 0x7F) % 42 - 1;
     }
   }
-  if (size >= 2) r.ecLevel = input[1] % 6;       // 0 and 5 stand for M
-  if (size >= 3) r.mask = input[2] % 10 - 1;     // -1 and 8 stand for mask 0
+  if (size >= 2) r.ecLevel = input[1] % 6;    // 0 and 5 stand for M
+  if (size >= 3) r.mask = input[2] % 10 - 1;  // -1 and 8 stand for mask 0
   return r;
 }
 

@@ -1,0 +1,86 @@
+#include "Corpus.h"
+
+#include <random>
+
+namespace {
+
+// "工作单号" in code page 936, the ANSI code page the export is copied in.
+const std::string kHeaderCp936 = "\xB9\xA4\xD7\xF7\xB5\xA5\xBA\xC5";
+
+// The single-line dash layout of 30 work orders added one after another: the
+// first keeps its whole number, the others only what follows the shared
+// 14-digit prefix.
+std::string DashExport() {
+  std::string s = kHeaderCp936 + "-03080010000320000001";
+  for (int k = 2; k <= 30; ++k) {
+    const std::string tail = std::to_string(k);
+    s += '-';
+    s.append(6 - tail.size(), '0');
+    s += tail;
+  }
+  return s;
+}
+
+// 300 Chinese characters in UTF-8 (a work instruction, repeated).
+std::string ChineseUtf8() {
+  const std::u32string text =
+      U"请在装表工作完成后扫描工单上的二维码，核对台区名称、工单号和表计编号，"
+      U"确认无误后再提交到系统中，如有疑问请及时联系班组长处理。";
+  std::string s;
+  for (int count = 0; count < 300; ++count) {
+    const char32_t c = text[count % text.size()];
+    // Every character here lies in U+0800..U+FFFF: three UTF-8 bytes.
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+// About 2,200 bytes of a work-order list as people paste it: district tags,
+// numbers, upper- and lower-case words, CRLF line breaks.
+std::string MixedText() {
+  const char* const districts[] = {"[后坛]", "[东街]", "[北关]"};
+  const char* const states[] = {"METER READY", "SEAL OK", "CT 200/5A", "RECHECK"};
+  const char* const notes[] = {"checked by Wang", "photo taken", "customer absent, call back",
+                               "replaced old meter"};
+  std::mt19937 rng(2200);
+  std::string s;
+  for (int line = 1; s.size() < 2200; ++line) {
+    s += districts[rng() % 3];
+    s += "030800100003200" + std::to_string(10000 + line);
+    s += " ";
+    s += states[rng() % 4];
+    s += ", ";
+    s += notes[rng() % 4];
+    s += "\r\n";
+  }
+  return s;
+}
+
+std::string RandomDigits(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '0');
+  for (char& c : s) c = static_cast<char>('0' + rng() % 10);
+  return s;
+}
+
+std::string RandomBytes(std::size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xFF);
+  return s;
+}
+
+}  // namespace
+
+std::vector<BenchCase> BenchCorpus() {
+  return {
+      {"digits-13", "0308001000032"},
+      {"export-30-cp936", DashExport()},
+      {"chinese-300-utf8", ChineseUtf8()},
+      {"mixed-2200", MixedText()},
+      {"digits-5500", RandomDigits(5500, 5500)},
+      {"bytes-2300", RandomBytes(2300, 2300)},
+  };
+}
