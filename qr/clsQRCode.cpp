@@ -3,6 +3,7 @@
 
 #include "clsQRCode.h"
 
+#include <new>
 #include <vector>
 
 #include "EcTables.h"
@@ -77,10 +78,16 @@ std::int32_t clsQRCode::DataCapacity(std::int32_t v, std::int32_t level) const {
 mdlFakeBarCode::PicturePtr clsQRCode::Encode(const std::uint8_t* data, std::int32_t length,
                                              std::int32_t version, std::int32_t ecLevel,
                                              std::int32_t mask) {
-  const auto symbol = MakeSymbol(data, length, version, ecLevel, mask, false);
-  if (!symbol) return nullptr;
-  const std::int32_t side = symbol->Side() + 3;
-  return mdlFakeBarCode::MatrixToPicture(symbol->matrix.data(), side, side, 4, 4, 1, 1);
+  // The window has no error handler: the only thing that can fail here is
+  // memory for the working buffers, and that too is just "no picture".
+  try {
+    const auto symbol = MakeSymbol(data, length, version, ecLevel, mask, false);
+    if (!symbol) return nullptr;
+    const std::int32_t side = symbol->Side() + 3;
+    return mdlFakeBarCode::MatrixToPicture(symbol->matrix.data(), side, side, 4, 4, 1, 1);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 std::optional<clsQRCode::Symbol> clsQRCode::EncodeSymbol(const std::uint8_t* data,
