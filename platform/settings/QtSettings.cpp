@@ -6,9 +6,10 @@ using namespace Qt::StringLiterals;
 
 // Organisation and application are both "kestrune": QSettings then reads
 // $XDG_CONFIG_HOME/kestrune/kestrune.conf first and the same name under
-// each of $XDG_CONFIG_DIRS (/etc/xdg) after it.
+// each of $XDG_CONFIG_DIRS (/etc/xdg) after it.  On Linux the native format
+// is INI; only it gives the files the ".conf" name (IniFormat says ".ini").
 QtSettings::QtSettings()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                             u"kestrune"_s,
                                             u"kestrune"_s)) {}
 
