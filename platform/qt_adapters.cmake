@@ -15,6 +15,7 @@ add_library(kestrune_platform STATIC
   ${_platform}/controls/KeyCodes.cpp
   ${_platform}/controls/Label.cpp
   ${_platform}/controls/LineControl.cpp
+  ${_platform}/controls/ModalScope.cpp
   ${_platform}/controls/TextBox.cpp
   ${_platform}/controls/Timer.cpp
   ${_platform}/controls/Twips.cpp

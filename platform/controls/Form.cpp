@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include <QDialog>
+#include <QMenu>
 #include <QPalette>
 #include <algorithm>
 
@@ -134,12 +136,24 @@ bool Form::Unload() {
   Form_Unload(cancel);
   if (cancel) return false;
   unloaded_ = true;
+  CloseOwnedPopups();
   window_->hide();
   if (unloadedHandler_) {
     auto handler = std::move(unloadedHandler_);
     handler();
   }
   return true;
+}
+
+// A dialog or menu left open on an unloaded window would answer for a window
+// that is gone: each is cancelled, and its handler sees Cancel or No.
+void Form::CloseOwnedPopups() {
+  for (QDialog* dialog : window_->findChildren<QDialog*>()) {
+    if (dialog->isVisible()) dialog->reject();
+  }
+  for (QMenu* menu : window_->findChildren<QMenu*>()) {
+    if (menu->isVisible()) menu->close();
+  }
 }
 
 void Form::SetUnloadedHandler(std::function<void()> handler) {

@@ -74,6 +74,7 @@ class Form {
   void ApplyGeometry();
   bool Docked() const { return top_ < 0; }
   void CloseRequested();
+  void CloseOwnedPopups();
 
   std::unique_ptr<FormWindow> window_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;

@@ -3,11 +3,13 @@
 // its constructor), an unload lets it go, and the next reference loads a
 // fresh one with its controls back at their start values.
 
-#include <QMetaObject>
 #include <QObject>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
+
+#include "ModalScope.h"
 
 namespace kestrune {
 
@@ -36,18 +38,18 @@ class FormSlot {
   }
 
  private:
-  // The unload may run inside one of the window's own handlers, so the
-  // object is destroyed once control is back in the event loop (or with the
-  // slot, whichever comes first).
+  // The unload may run inside one of the window's own handlers, or under a
+  // dialog or menu open on it, so the object is destroyed once control is
+  // back in the event loop with no dialog or menu open (or with the slot,
+  // whichever comes first).
   void Release() {
-    retired_ = std::move(form_);
-    QMetaObject::invokeMethod(
-        &guard_, [this] { retired_.reset(); }, Qt::QueuedConnection);
+    retired_.push_back(std::move(form_));
+    ModalScope::WhenNoneOpen(&guard_, [this] { retired_.clear(); });
   }
 
   Factory factory_;
   std::unique_ptr<F> form_;
-  std::unique_ptr<F> retired_;
+  std::vector<std::unique_ptr<F>> retired_;
   QObject guard_;  // last: its pending call goes before the forms do
 };
 

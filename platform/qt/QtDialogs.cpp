@@ -1,12 +1,21 @@
 #include "QtDialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ModalScope.h"
 
 namespace kestrune {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -14,18 +23,28 @@ QString TitleOrProgram(const QString& title) {
   return title.isEmpty() ? QString::fromUtf8(kProgramTitle) : title;
 }
 
+// Every dialog is a child of the window that is active when it opens, so the
+// window manager keeps it above that window (which may stay on top), and so
+// an unload of that window cancels it.  The scope keeps every window alive
+// until the dialog's event loop has returned.
+QWidget* Owner() {
+  return QApplication::activeWindow();
+}
+
 }  // namespace
 
-MsgBoxResult QtDialogs::MsgBox(const QString& prompt, MsgBoxButtons buttons, const QString& title) {
-  QMessageBox box(QMessageBox::NoIcon, TitleOrProgram(title), prompt, QMessageBox::NoButton,
-                  QApplication::activeWindow());
+MsgBoxResult QtDialogs::MsgBox(const QString& prompt, MsgBoxButtons buttons, const QString& title,
+                               MsgBoxIcon icon) {
+  const ModalScope scope;
+  QMessageBox box(icon == MsgBoxIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
+                  TitleOrProgram(title), prompt, QMessageBox::NoButton, Owner());
   if (buttons == MsgBoxButtons::Ok) {
-    box.addButton(QString::fromUtf8("确定"), QMessageBox::AcceptRole);
+    box.addButton(u"确定"_s, QMessageBox::AcceptRole);
     box.exec();
     return MsgBoxResult::Ok;
   }
-  QPushButton* yes = box.addButton(QString::fromUtf8("是(&Y)"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QString::fromUtf8("否(&N)"), QMessageBox::NoRole);
+  QPushButton* yes = box.addButton(u"是(&Y)"_s, QMessageBox::YesRole);
+  QPushButton* no = box.addButton(u"否(&N)"_s, QMessageBox::NoRole);
   box.setDefaultButton(yes);
   box.setEscapeButton(no);
   box.exec();
@@ -34,19 +53,52 @@ MsgBoxResult QtDialogs::MsgBox(const QString& prompt, MsgBoxButtons buttons, con
 
 QString QtDialogs::InputBox(const QString& prompt, const QString& title,
                             const QString& defaultText) {
-  QInputDialog dialog(QApplication::activeWindow());
+  const ModalScope scope;
+  QInputDialog dialog(Owner());
   dialog.setWindowTitle(TitleOrProgram(title));
   dialog.setLabelText(prompt);
   dialog.setTextValue(defaultText);
-  dialog.setOkButtonText(QString::fromUtf8("确定"));
-  dialog.setCancelButtonText(QString::fromUtf8("取消"));
+  dialog.setOkButtonText(u"确定"_s);
+  dialog.setCancelButtonText(u"取消"_s);
   if (dialog.exec() != QDialog::Accepted) return QString();
   return dialog.textValue();
 }
 
+bool QtDialogs::InputFields(const QString& title, const QString& prompt,
+                            std::vector<InputField>& fields) {
+  const ModalScope scope;
+  QDialog dialog(Owner());
+  dialog.setWindowTitle(TitleOrProgram(title));
+  auto* layout = new QVBoxLayout(&dialog);
+  if (!prompt.isEmpty()) {
+    auto* label = new QLabel(prompt, &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+  }
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+  std::vector<QLineEdit*> edits;
+  for (const InputField& field : fields) {
+    auto* edit = new QLineEdit(field.value, &dialog);
+    if (field.masked) edit->setEchoMode(QLineEdit::Password);
+    form->addRow(field.label, edit);
+    edits.push_back(edit);
+  }
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton(u"确定"_s, QDialogButtonBox::AcceptRole);
+  buttons->addButton(u"取消"_s, QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i].value = edits[i]->text();
+  return true;
+}
+
 QString QtDialogs::SaveFileName(const QString& title, const QString& suggestedPath,
                                 const QString& filter) {
-  return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggestedPath, filter);
+  const ModalScope scope;
+  return QFileDialog::getSaveFileName(Owner(), title, suggestedPath, filter);
 }
 
 }  // namespace kestrune

@@ -9,9 +9,12 @@ namespace kestrune {
 
 class QtDialogs : public Dialogs {
  public:
-  MsgBoxResult MsgBox(const QString& prompt, MsgBoxButtons buttons, const QString& title) override;
+  MsgBoxResult MsgBox(const QString& prompt, MsgBoxButtons buttons, const QString& title,
+                      MsgBoxIcon icon) override;
   QString InputBox(const QString& prompt, const QString& title,
                    const QString& defaultText) override;
+  bool InputFields(const QString& title, const QString& prompt,
+                   std::vector<InputField>& fields) override;
   QString SaveFileName(const QString& title, const QString& suggestedPath,
                        const QString& filter) override;
 };

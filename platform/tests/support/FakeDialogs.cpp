@@ -12,8 +12,8 @@ void FakeDialogs::RunWhileUp() {
 }
 
 MsgBoxResult FakeDialogs::MsgBox(const QString& prompt, MsgBoxButtons buttons,
-                                 const QString& title) {
-  asked_.push_back({Kind::MsgBox, prompt, title, QString(), buttons});
+                                 const QString& title, MsgBoxIcon icon) {
+  asked_.push_back({Kind::MsgBox, prompt, title, QString(), buttons, icon, {}});
   RunWhileUp();
   if (buttons == MsgBoxButtons::Ok) return MsgBoxResult::Ok;
   if (msgBoxAnswers_.empty()) {
@@ -36,6 +36,24 @@ QString FakeDialogs::InputBox(const QString& prompt, const QString& title,
   QString answer = inputAnswers_.front();
   inputAnswers_.pop_front();
   return answer;
+}
+
+bool FakeDialogs::InputFields(const QString& title, const QString& prompt,
+                              std::vector<InputField>& fields) {
+  asked_.push_back({Kind::InputFields, prompt, title, QString(), MsgBoxButtons::Ok,
+                    MsgBoxIcon::None, fields});
+  RunWhileUp();
+  if (fieldAnswers_.empty()) {
+    ADD_FAILURE() << "unexpected entry dialog: " << title.toStdString();
+    return false;
+  }
+  const std::optional<std::vector<QString>> answer = fieldAnswers_.front();
+  fieldAnswers_.pop_front();
+  if (!answer) return false;
+  for (std::size_t i = 0; i < fields.size() && i < answer->size(); ++i) {
+    fields[i].value = (*answer)[i];
+  }
+  return true;
 }
 
 QString FakeDialogs::SaveFileName(const QString& title, const QString& suggestedPath,
