@@ -10,6 +10,7 @@
 #include "Beeper.h"
 #include "Clipboard.h"
 #include "Dialogs.h"
+#include "Settings.h"
 
 namespace kestrune {
 
@@ -18,8 +19,7 @@ struct Platform {
   std::shared_ptr<Clipboard> clipboard;
   std::shared_ptr<Beeper> beeper;
   std::shared_ptr<AppFolder> appFolder;
-  // Shell, Printer, ImageProperties, BoardDatabase, Settings and Clock join
-  // here with the commands that use them.
+  std::shared_ptr<Settings> settings;
 };
 
 }  // namespace kestrune

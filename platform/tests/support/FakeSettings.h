@@ -1,0 +1,20 @@
+#pragma once
+// Settings held in memory.
+
+#include <QMap>
+
+#include "Settings.h"
+
+namespace kestrune {
+
+class FakeSettings : public Settings {
+ public:
+  QString Value(const QString& key, const QString& fallback = {}) override {
+    return values.value(key, fallback);
+  }
+  void SetValue(const QString& key, const QString& value) override { values.insert(key, value); }
+
+  QMap<QString, QString> values;
+};
+
+}  // namespace kestrune
