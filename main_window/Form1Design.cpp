@@ -23,6 +23,8 @@ QFont Song(double points) {
 Form1Design::Form1Design() : Form(kWindowFlags, 930, 975, 11310, 7200) {
   SetCaption(
       QString::fromUtf8("Kestrune - 切换为ALT+TAB 或者 CTRL+ESC       - Design by Harrowmede"));
+  // The face and size of the controls that name no font of their own.
+  Window()->setFont(MakeFont(QString::fromUtf8("宋体"), 9, false));
 
   Image1.Move(0, 0, 2535, 7215);
   Image1.Widget()->lower();

@@ -16,6 +16,8 @@ if(KESTRUNE_TESTS)
   add_executable(form1_tests
     ${_form1}/tests/Form1Test.cpp
     ${_form1}/tests/HandOffTest.cpp
+    ${_form1}/tests/Form1FitTest.cpp
+    ${_form1}/tests/Form1RealInputTest.cpp
   )
   target_link_libraries(form1_tests PRIVATE
     kestrune_mainwindow kestrune_platform_fakes kestrune_gui_test_main Qt6::Test)

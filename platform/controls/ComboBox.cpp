@@ -8,8 +8,27 @@ namespace kestrune {
 
 namespace {
 
+// QComboBox raises `activated` for a pick from the drop-down list, but an
+// editable box raises it too when the focus leaves it or Enter is pressed
+// while its text equals an item.  Only the pick is the user's choice: it is
+// the one path that closes the list and then activates within the same call.
+class PickingComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  bool Picking() const { return picking_; }
+
+  void hidePopup() override {
+    picking_ = true;
+    QComboBox::hidePopup();
+    QMetaObject::invokeMethod(this, [this] { picking_ = false; }, Qt::QueuedConnection);
+  }
+
+ private:
+  bool picking_ = false;
+};
+
 QComboBox* MakeWidget(QWidget* parent, ComboBox::Style style) {
-  auto* box = new QComboBox(parent);
+  auto* box = new PickingComboBox(parent);
   if (style == ComboBox::Style::Combo) {
     box->setEditable(true);
     // Typed text stays exactly as typed: no completion from the list, no
@@ -35,7 +54,9 @@ ComboBox::ComboBox(QWidget* parent, Style style)
     QObject::connect(box_, &QComboBox::currentTextChanged, Context(),
                      [this](const QString& text) { TextShown(text); });
   }
-  QObject::connect(box_, &QComboBox::activated, Context(), [this] { Click(); });
+  QObject::connect(box_, &QComboBox::activated, Context(), [this] {
+    if (style_ == Style::List || static_cast<PickingComboBox*>(box_)->Picking()) Click();
+  });
 }
 
 void ComboBox::TextShown(const QString& text) {

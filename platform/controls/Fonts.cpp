@@ -5,10 +5,19 @@
 namespace kestrune {
 
 void InstallFontFallbacks() {
-  // 宋体 is a Song (Ming) face: the serif CJK fonts are its closest kin.
-  const QStringList song = {
-      "SimSun",         "NSimSun",          "Noto Serif CJK SC", "Source Han Serif SC",
-      "AR PL UMing CN", "Noto Sans CJK SC", "WenQuanYi Zen Hei"};
+  // The windows are laid out for 宋体's metrics: half-width Latin letters
+  // and digits, full-width CJK.  A face with the same metrics keeps every
+  // number and caption inside its control, which matters more than the
+  // serif look; the proportional CJK faces come last.
+  const QStringList song = {"SimSun",
+                            "NSimSun",
+                            "Noto Sans Mono CJK SC",
+                            "Noto Serif CJK SC",
+                            "Source Han Serif SC",
+                            "AR PL UMing CN",
+                            "Noto Sans CJK SC",
+                            "WenQuanYi Zen Hei Mono",
+                            "WenQuanYi Zen Hei"};
   QFont::insertSubstitutions(QString::fromUtf8("宋体"), song);
   QFont::insertSubstitutions("SimSun", song.mid(1));
 }

@@ -4,10 +4,28 @@
 
 namespace kestrune {
 
+// Qt's coarse timers may fire up to 5 % early, and even a precise one is
+// only as good as the clock it rounds to: the interval is a lower bound, so
+// an early timeout waits out the rest of it before ticking.
 Timer::Timer(int intervalMs, bool enabled)
     : timer_(std::make_unique<QTimer>()), interval_(intervalMs), enabled_(enabled) {
-  QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] { Tick(); });
+  timer_->setTimerType(Qt::PreciseTimer);
+  timer_->setSingleShot(true);
+  QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] { TimedOut(); });
   Apply();
+}
+
+void Timer::TimedOut() {
+  const qint64 left = interval_ - started_.elapsed();
+  if (left > 0) {
+    timer_->start(static_cast<int>(left));
+    return;
+  }
+  // The next interval counts from this tick; a handler that stops or
+  // restarts the timer decides for itself.
+  started_.start();
+  timer_->start(interval_);
+  Tick();
 }
 
 Timer::~Timer() = default;
@@ -24,6 +42,7 @@ void Timer::SetEnabled(bool enabled) {
 
 void Timer::Apply() {
   if (enabled_ && interval_ > 0) {
+    started_.start();
     timer_->start(interval_);
   } else {
     timer_->stop();

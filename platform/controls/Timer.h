@@ -1,7 +1,9 @@
 #pragma once
-// A timer: while Enabled and Interval > 0 it raises Tick every Interval ms.
-// Enabling it (again) starts a fresh interval.  Tests raise Tick directly.
+// A timer: while Enabled and Interval > 0 it raises Tick every Interval ms,
+// never sooner.  Enabling it (again) starts a fresh interval.  Tests raise
+// Tick directly.
 
+#include <QElapsedTimer>
 #include <memory>
 
 #include "Event.h"
@@ -26,10 +28,12 @@ class Timer {
 
  private:
   void Apply();
+  void TimedOut();
 
   std::unique_ptr<QTimer> timer_;
   int interval_;
   bool enabled_;
+  QElapsedTimer started_;
 };
 
 }  // namespace kestrune

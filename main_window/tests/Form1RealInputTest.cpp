@@ -1,0 +1,72 @@
+// The auto-dock against real input events rather than raised handlers: what
+// the user does outside the listed handlers (DEL, a check box, Tab or Enter
+// in the number box) must not keep the window from docking; a real pick
+// from the number box's drop-down list must.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+
+#include "MainWindowUnderTest.h"
+
+namespace kestrune {
+namespace {
+
+void FocusNumberBox(MainWindowUnderTest& w) {
+  auto* box = static_cast<QComboBox*>(w.form.Combo1.Widget());
+  w.form.Window()->activateWindow();
+  box->lineEdit()->setFocus(Qt::MouseFocusReason);
+  QApplication::processEvents();
+}
+
+TEST(Form1RealInputTest, OnlyTheListedHandlersStopTheAutoDock) {
+  const struct {
+    const char* name;
+    std::function<void(MainWindowUnderTest&)> act;
+    bool staysShown;
+  } cases[] = {
+      {"click on DEL",
+       [](MainWindowUnderTest& w) { QTest::mouseClick(w.form.Command7.Widget(), Qt::LeftButton); },
+       false},
+      {"click on a check box",
+       [](MainWindowUnderTest& w) { QTest::mouseClick(w.form.Check2.Widget(), Qt::LeftButton); },
+       false},
+      {"Tab out of the number box",
+       [](MainWindowUnderTest& w) {
+         FocusNumberBox(w);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+       },
+       false},
+      {"Enter in the number box",
+       [](MainWindowUnderTest& w) {
+         FocusNumberBox(w);
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+       },
+       false},
+      {"a pick from the drop-down list",
+       [](MainWindowUnderTest& w) {
+         auto* box = static_cast<QComboBox*>(w.form.Combo1.Widget());
+         box->showPopup();
+         QApplication::processEvents();
+         QTest::keyClick(box->view(), Qt::Key_Return);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    MainWindowUnderTest window;
+    QApplication::processEvents();
+    c.act(window);
+    QApplication::processEvents();
+    EXPECT_EQ(window.form.Timer1.Enabled(), !c.staysShown) << c.name;
+    MainWindowUnderTest::TickIfRunning(window.form.Timer1);
+    EXPECT_EQ(window.form.Top() > 0, c.staysShown) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace kestrune
