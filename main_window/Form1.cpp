@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "Twips.h"
 #include "WorkOrderList.h"
 
 namespace kestrune {
@@ -7,7 +8,14 @@ namespace kestrune {
 Form1::Form1(const Platform& platform)
     : platform_(platform),
       prompts_(*platform_.dialogs),
-      form41_([this] { return std::make_unique<Form41>(platform_); }) {
+      cornerStrip_([this] { Image1.MouseMove(0, 0, 0, 0); }),
+      form41_([this] {
+        auto qr = std::make_unique<Form41>(platform_);
+        // Above this always-on-top window, so a restored main window never
+        // covers the code being scanned.
+        qr->SetOwner(*this);
+        return qr;
+      }) {
   gongb = QString::fromUtf8("后坛");
   gdtxt = QString::fromUtf8("工作单号");
 
@@ -43,9 +51,13 @@ void Form1::DockMainWindow() {
   SetHeight(1000);
   SetLeft(0);
   SetTop(-850);
+  // What stays on screen of the docked window: its lowest 150 twips.
+  cornerStrip_.ShowOver(QRect(TwipsToPixels(Left()), 0, TwipsToPixels(Width()),
+                              TwipsToPixels(Top() + Height())));
 }
 
 void Form1::RestoreMainWindow() {
+  cornerStrip_.Hide();
   SetTop(520);
   SetWidth(11550);
   SetHeight(7770);
@@ -93,14 +105,18 @@ void Form1::Command5_Click() {
   }
 }
 
-void Form1::Command6_Click() {
-  const QString text = platform_.clipboard->GetText();
-  if (text.isEmpty()) return;
+void Form1::ShowInQrWindow(const QString& text) {
   Form41& qr = form41_.Get();
   qr.Text3.SetText(text);
   qr.Show();
   // Enabling restarts the minute: the latest code gets all of it.
   Timer2.SetEnabled(true);
+}
+
+void Form1::Command6_Click() {
+  const QString text = platform_.clipboard->GetText();
+  if (text.isEmpty()) return;
+  ShowInQrWindow(text);
   DockMainWindow();
 }
 

@@ -13,14 +13,16 @@
 #include <QString>
 
 #include "DialogListPrompts.h"
+#include "DockCornerStrip.h"
 #include "Form1Design.h"
 #include "Form41.h"
 #include "FormSlot.h"
 #include "Platform.h"
+#include "QrHandOff.h"
 
 namespace kestrune {
 
-class Form1 : public Form1Design {
+class Form1 : public Form1Design, public QrHandOff {
  public:
   explicit Form1(const Platform& platform);
 
@@ -32,6 +34,13 @@ class Form1 : public Form1Design {
   void DockMainWindow();
   // Top 520, Width 11550, Height 7770; Left stays.
   void RestoreMainWindow();
+
+  // The hand-off without the docking: Text3 of the QR window (loading it),
+  // show it, start Timer2.  The clipboard command and the board use it.
+  void ShowInQrWindow(const QString& text) override;
+
+  // The stand-in for the docked window's strip at the screen's corner.
+  const DockCornerStrip& CornerStrip() const { return cornerStrip_; }
 
   // The QR window; referring to it through Get() loads it.
   FormSlot<Form41>& QrWindow() { return form41_; }
@@ -57,6 +66,7 @@ class Form1 : public Form1Design {
 
   Platform platform_;
   DialogListPrompts prompts_;
+  DockCornerStrip cornerStrip_;
   FormSlot<Form41> form41_;
 };
 

@@ -4,6 +4,7 @@ set(_form1 ${CMAKE_CURRENT_LIST_DIR})
 
 add_library(kestrune_mainwindow STATIC
   ${_form1}/DialogListPrompts.cpp
+  ${_form1}/DockCornerStrip.cpp
   ${_form1}/Form1Design.cpp
   ${_form1}/Form1.cpp
 )
@@ -18,6 +19,7 @@ if(KESTRUNE_TESTS)
     ${_form1}/tests/HandOffTest.cpp
     ${_form1}/tests/Form1FitTest.cpp
     ${_form1}/tests/Form1RealInputTest.cpp
+    ${_form1}/tests/UnloadUnderDialogTest.cpp
   )
   target_link_libraries(form1_tests PRIVATE
     kestrune_mainwindow kestrune_platform_fakes kestrune_gui_test_main Qt6::Test)

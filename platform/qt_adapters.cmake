@@ -12,6 +12,7 @@ add_library(kestrune_platform STATIC
   ${_platform}/controls/Form.cpp
   ${_platform}/controls/FormWindow.cpp
   ${_platform}/controls/ImageBox.cpp
+  ${_platform}/controls/KeepAbove.cpp
   ${_platform}/controls/KeyCodes.cpp
   ${_platform}/controls/Label.cpp
   ${_platform}/controls/LineControl.cpp
@@ -31,6 +32,10 @@ target_include_directories(kestrune_platform PUBLIC
   ${_platform} ${_platform}/controls ${_platform}/picture ${_platform}/qt)
 # The encoder's picture type is the one thing taken from qr/.
 target_link_libraries(kestrune_platform PUBLIC Qt6::Widgets kestrune_qr kestrune_textcodec)
+# The one X11 call Qt does not make for us (KeepAbove).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+target_link_libraries(kestrune_platform PRIVATE PkgConfig::XCB)
 # None of these classes declares signals or slots.
 set_target_properties(kestrune_platform PROPERTIES AUTOMOC OFF)
 

@@ -1,5 +1,7 @@
 #include "QrOptions.h"
 
+#include <algorithm>
+
 #include <string_view>
 
 #include "TextCodec.h"
@@ -40,6 +42,17 @@ std::string TextBytes(const QString& text, bool utf8) {
   const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
                                   static_cast<std::size_t>(text.size()));
   return utf8 ? ToUtf8(units) : ToAnsi936(units);
+}
+
+QString TooLongHint(std::size_t byteCount, int version, int ecLevel, int dataCodewords) {
+  // Mode indicator and the byte count field (ISO/IEC 18004, Table 3).
+  const int headerBits = 4 + (version < 10 ? 8 : 16);
+  const int limit = std::max(0, (8 * dataCodewords - headerBits) / 8);
+  const QChar level = QStringLiteral("LMQH").at(std::clamp(ecLevel, 1, 4) - 1);
+  return QString::fromUtf8("文字太长，无法生成二维码\n%1 字节，%2 级别最多 %3 字节")
+      .arg(byteCount)
+      .arg(level)
+      .arg(limit);
 }
 
 }  // namespace kestrune

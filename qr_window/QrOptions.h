@@ -33,4 +33,9 @@ EncodeOptions OptionsFromLists(int versionIndex, int levelIndex, int maskIndex, 
 // The bytes of `text`: UTF-8, or code page 936 with "?" for what it lacks.
 std::string TextBytes(const QString& text, bool utf8);
 
+// Shown in place of a code when `byteCount` bytes do not fit: the message
+// and the most bytes one byte-mode segment holds in `dataCodewords` data
+// codewords of `version` (1..40) at level `ecLevel` (1..4 = L..H).
+QString TooLongHint(std::size_t byteCount, int version, int ecLevel, int dataCodewords);
+
 }  // namespace kestrune

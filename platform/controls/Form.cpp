@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "BgrColor.h"
+#include "KeepAbove.h"
 #include "FormWindow.h"
 #include "Twips.h"
 
@@ -119,9 +120,14 @@ void Form::SetBackColor(std::uint32_t bgr) {
   window_->setAutoFillBackground(true);
 }
 
+void Form::SetOwner(const Form& owner) {
+  owner_ = &owner;
+}
+
 void Form::Show() {
   if (unloaded_) return;
   window_->show();
+  if (owner_) KeepAbove(*window_, *owner_->window_);
   window_->raise();
   window_->activateWindow();
 }

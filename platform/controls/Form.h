@@ -46,6 +46,11 @@ class Form {
 
   void SetBackColor(std::uint32_t bgr);
 
+  // Keeps this window above `owner` while both are shown (a transient
+  // window of it), whatever stays-on-top rule the owner has.  The owner must
+  // outlive this form.
+  void SetOwner(const Form& owner);
+
   // Shows the window modeless and brings it to the front.
   void Show();
   void Hide();
@@ -77,6 +82,7 @@ class Form {
   void CloseOwnedPopups();
 
   std::unique_ptr<FormWindow> window_;
+  const Form* owner_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool unloaded_ = false;
   std::function<void()> unloadedHandler_;

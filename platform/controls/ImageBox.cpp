@@ -40,4 +40,12 @@ const mdlFakeBarCode::PicturePtr& ImageBox::Picture() const {
   return view_->Picture();
 }
 
+void ImageBox::SetHint(const QString& hint) {
+  view_->SetHint(hint);
+}
+
+QString ImageBox::Hint() const {
+  return view_->Hint();
+}
+
 }  // namespace kestrune

@@ -18,6 +18,9 @@ class ImageBox : public Control {
   // No picture (nullptr) shows nothing.
   void SetPicture(mdlFakeBarCode::PicturePtr picture);
   const mdlFakeBarCode::PicturePtr& Picture() const;
+  // A short text shown while the box has no picture ("" for none).
+  void SetHint(const QString& hint);
+  QString Hint() const;
 
   // The right button asked for the box's menu (mouse or menu key).
   Event<> ContextMenu;

@@ -25,8 +25,26 @@ QRect PictureView::ShownArea() const {
   return area.isEmpty() ? rect() : area;
 }
 
+void PictureView::SetHint(const QString& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
+  update();
+}
+
+void PictureView::PaintHint(QPainter& painter) {
+  const QRect area = ShownArea().adjusted(8, 8, -8, -8);
+  painter.setPen(palette().color(QPalette::WindowText));
+  painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, hint_);
+}
+
 void PictureView::paintEvent(QPaintEvent*) {
-  if (!picture_ || width() <= 0 || height() <= 0) return;
+  if (width() <= 0 || height() <= 0) return;
+  if (!picture_) {
+    if (hint_.isEmpty()) return;
+    QPainter painter(this);
+    PaintHint(painter);
+    return;
+  }
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
 

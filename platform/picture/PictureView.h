@@ -1,14 +1,17 @@
 #pragma once
 // Shows an encoder picture at the largest whole number of device pixels per
 // module that fits the part of the box inside its window, centred there on
-// white.  Without a picture it paints nothing,
-// so the window shows through.  A box smaller than the picture shows it
+// white.  Without a picture it paints only its hint, if any, so the window
+// shows through.  A box smaller than the picture shows it
 // shrunk to fit, still without smoothing.
 
 #include <QImage>
+#include <QString>
 #include <QWidget>
 
 #include "mdlFakeBarCode.h"
+
+class QPainter;
 
 namespace kestrune {
 
@@ -18,6 +21,9 @@ class PictureView : public QWidget {
 
   void SetPicture(mdlFakeBarCode::PicturePtr picture);
   const mdlFakeBarCode::PicturePtr& Picture() const { return picture_; }
+  // Drawn in the shown area while there is no picture; "" draws nothing.
+  void SetHint(const QString& hint);
+  const QString& Hint() const { return hint_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -25,7 +31,10 @@ class PictureView : public QWidget {
  private:
   QRect ShownArea() const;
 
+  void PaintHint(QPainter& painter);
+
   mdlFakeBarCode::PicturePtr picture_;
+  QString hint_;
   QImage scaled_;  // the picture at the scale last painted
   int scaledAt_ = 0;
 };

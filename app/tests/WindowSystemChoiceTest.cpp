@@ -5,12 +5,12 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-#include "PlatformChoice.h"
+#include "WindowSystemChoice.h"
 
 namespace kestrune {
 namespace {
 
-TEST(PlatformChoiceTest, WaylandDesktopsGoThroughXWayland) {
+TEST(WindowSystemChoiceTest, WaylandDesktopsGoThroughXWayland) {
   const struct {
     const char* name;
     const char* waylandDisplay;

@@ -1,0 +1,46 @@
+#include "WindowSystemChoice.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kestrune {
+
+void PreferX11OnWayland() {
+  const bool wayland =
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+  if (!wayland || qEnvironmentVariableIsEmpty("DISPLAY")) return;  // no XWayland to use
+  const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+  if (named.isEmpty() || named.startsWith("wayland")) qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt reports a missing display as warnings of the platform plugin followed
+// by a fatal message; the user gets one line instead, and no core dump.
+void DisplayWatch(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fputs("kestrune: no graphical display found (is DISPLAY or WAYLAND_DISPLAY set?)\n",
+                stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  const QByteArray category = context.category ? QByteArray(context.category) : QByteArray();
+  if (category.startsWith("qt.qpa")) return;
+  if (previousHandler) previousHandler(type, context, message);
+}
+
+}  // namespace
+
+void WatchForMissingDisplay() {
+  previousHandler = qInstallMessageHandler(DisplayWatch);
+}
+
+void EndDisplayWatch() {
+  qInstallMessageHandler(previousHandler);
+}
+
+}  // namespace kestrune

@@ -1,0 +1,20 @@
+#pragma once
+// Which window system the program talks to, and what it says when there is
+// none.
+
+namespace kestrune {
+
+// Call before the QApplication exists.  On a Wayland desktop, runs the
+// program through XWayland: Wayland lets no client place or stack its own
+// windows, and the main window must stay on top and dock itself at the
+// screen's edge.  A platform the user named (other than Wayland) is kept.
+void PreferX11OnWayland();
+
+// Call before the QApplication exists, and EndDisplayWatch once it does.
+// Until then, a window system that cannot be reached (no DISPLAY, a display
+// that refuses the connection) ends the program with one line on standard
+// error and status 1, instead of Qt's abort.
+void WatchForMissingDisplay();
+void EndDisplayWatch();
+
+}  // namespace kestrune

@@ -1,0 +1,35 @@
+// Started where no window system can be reached, the program says so in
+// one line and ends with status 1 rather than aborting.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace kestrune {
+namespace {
+
+TEST(NoDisplayTest, SaysSoInOneLineAndEndsWithStatusOne) {
+  const struct {
+    const char* name;
+    const char* display;  // "" = unset
+  } cases[] = {{"no DISPLAY", ""}, {"a display nobody serves", ":93"}};
+  for (const auto& c : cases) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+      env.remove(QString::fromLatin1(name));
+    if (*c.display) env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(KESTRUNE_PROGRAM), {});
+    ASSERT_TRUE(program.waitForFinished(30000)) << c.name;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.name;
+    EXPECT_EQ(program.exitCode(), 1) << c.name;
+    const QString said = QString::fromUtf8(program.readAllStandardError()).trimmed();
+    EXPECT_TRUE(said.contains(QStringLiteral("no graphical display"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(u'\n')) << said.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace kestrune
