@@ -1,9 +1,11 @@
-// UTF-16 -> code page 936 through glibc's iconv.  iconv stops at the first
-// character the code page lacks; that character becomes "?" and the
-// conversion goes on right after it, so one bad character never costs the rest.
+// UTF-16 <-> code page 936 through glibc's iconv.  iconv stops at the first
+// character the code page lacks (or, the other way, the first byte sequence
+// it does not hold); that one is replaced and the conversion goes on right
+// after it, so one bad character never costs the rest.
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstddef>
@@ -32,7 +34,7 @@ std::size_t CharLength(std::u16string_view text, std::size_t i) {
 
 class Iconv {
  public:
-  Iconv() : cd_(iconv_open(kTargetCode, kSourceCode)) {}
+  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
   ~Iconv() {
     if (Ok()) iconv_close(cd_);
   }
@@ -59,7 +61,7 @@ std::string AsciiOnly(std::u16string_view text) {
 
 std::string ToAnsi936(std::u16string_view text) {
   if (text.empty()) return {};
-  Iconv converter;
+  Iconv converter(kTargetCode, kSourceCode);
   if (!converter.Ok()) return AsciiOnly(text);
 
   // Two bytes per UTF-16 unit is the most code page 936 needs; a "?" takes one.
@@ -90,6 +92,44 @@ std::string ToAnsi936(std::u16string_view text) {
     inLeft = inLeft > skip ? inLeft - skip : 0;
   }
   out.resize(written);
+  return out;
+}
+
+std::u16string FromAnsi936(std::string_view bytes) {
+  std::u16string out;
+  if (bytes.empty()) return out;
+  Iconv converter(kSourceCode, kTargetCode);
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      out.push_back(b);
+      ++i;
+      continue;
+    }
+    // A lead byte takes the next byte as its trail: one character of two
+    // bytes, or, if the code page holds no such pair, one U+FFFD for the
+    // lead alone so the trail is read afresh.
+    char16_t unit[2] = {};
+    char* in = const_cast<char*>(bytes.data() + i);
+    std::size_t inLeft = std::min<std::size_t>(2, bytes.size() - i);
+    char* outPtr = reinterpret_cast<char*>(unit);
+    std::size_t outLeft = sizeof unit;
+    const bool ok = converter.Ok() && b != 0x80 && b != 0xFF &&
+                    iconv(converter.Handle(), &in, &inLeft, &outPtr, &outLeft) !=
+                        static_cast<std::size_t>(-1);
+    const std::size_t used = ok ? static_cast<std::size_t>(in - (bytes.data() + i)) : 1;
+    if (ok && used > 0) {
+      out.append(unit, (sizeof unit - outLeft) / sizeof(char16_t));
+      i += used;
+    } else {
+      if (converter.Ok()) iconv(converter.Handle(), nullptr, nullptr, nullptr, nullptr);
+      // "€" is the one single byte above 0x7F the Windows code page holds.
+      out.push_back(b == 0x80 ? u'\u20AC' : u'\uFFFD');
+      ++i;
+    }
+  }
   return out;
 }
 

@@ -17,6 +17,12 @@ namespace kestrune {
 // the code page lacks.  Characters around a bad one convert as usual.
 std::string ToAnsi936(std::u16string_view text);
 
+// Code page 936 -> UTF-16.  ASCII bytes stand for themselves; a lead byte
+// with a trail the code page holds is one character; every other byte (a
+// lead without a valid trail, 0xFF) becomes one U+FFFD and decoding goes on
+// with the next byte.  0x80 is "€", as in ToAnsi936.
+std::u16string FromAnsi936(std::string_view bytes);
+
 // UTF-16 -> UTF-8.  A lone surrogate becomes U+FFFD (EF BF BD).
 std::string ToUtf8(std::u16string_view text);
 

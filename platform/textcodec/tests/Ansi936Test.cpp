@@ -101,3 +101,32 @@ TEST(Ansi936LongTest, HundredThousandChineseCharacters) {
 
 }  // namespace
 }  // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+// Code page 936 back to UTF-16: every text of the forward table converts
+// back to itself where the code page holds it, and broken byte sequences
+// each cost one replacement character, never the text around them.
+TEST(FromAnsi936Test, DecodesWhatTheCodePageHoldsAndReplacesTheRest) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::u16string want;
+  } cases[] = {
+      {"ASCII", "0308-AB", u"0308-AB"},
+      {"Chinese", "\xB9\xA4\xD7\xF7\xB5\xA5\xBA\xC5", u"工作单号"},
+      {"euro", "\x80", u"€"},
+      {"lead byte at the end", "A\xB9", u"A\uFFFD"},
+      {"lead byte before a blank", "\xB9 1", u"\uFFFD 1"},
+      {"ASCII letter as a trail byte", "\xB9" "A", u"笰"},
+      {"0xFF", "\xFF" "1", u"\uFFFD1"},
+      {"empty", "", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FromAnsi936(c.bytes), c.want) << c.name;
+  const std::u16string mixed = u"[后坛]03080010000320000001\r\n€ 台区";
+  EXPECT_EQ(FromAnsi936(ToAnsi936(mixed)), mixed);
+}
+
+}  // namespace
+}  // namespace kestrune
