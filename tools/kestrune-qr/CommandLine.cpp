@@ -51,6 +51,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   ToolOptions& o = result.options;
   std::vector<std::string> positional;
   bool optionsEnded = false;
+  bool scaleGiven = false;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -137,6 +138,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const auto n = SmallNumber(v, 1, kMaxScale);
       if (!n) return UsageError("bad --scale \"" + v + "\": use 1 to " + std::to_string(kMaxScale));
       o.scale = *n;
+      scaleGiven = true;
     } else {  // -o, --output
       if (v.empty()) return UsageError("option " + name + " needs a file name");
       const auto format = FormatOf(v);
@@ -147,6 +149,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
 
+  // A scale only means something for a picture file; silently ignoring it
+  // would hide a forgotten -o.
+  if (scaleGiven && o.outputFile.empty()) return UsageError("--scale needs -o FILE");
   if (positional.size() > 1) {
     return UsageError("one text argument expected, got " + std::to_string(positional.size()) +
                       " (quote a text with blanks)");
@@ -165,7 +170,7 @@ std::string UsageText() {
          "  --level L|M|Q|H           error correction level (default M)\n"
          "  --mask auto|0..7          mask pattern (default auto)\n"
          "  -o, --output FILE         write a picture: .png, .pgm (binary) or .svg\n"
-         "  --scale 1..40             pixels per module in .png/.pgm/.svg (default 8)\n"
+         "  --scale 1..40             pixels per module of the -o picture (default 8)\n"
          "  --matrix                  print the module matrix as rows of 0 and 1 (1 dark),\n"
          "                            without the quiet zone\n"
          "  --info                    print version, level, mask, segments and data bits\n"
@@ -176,7 +181,9 @@ std::string UsageText() {
          "Without -o, --matrix or --info the symbol is drawn in the terminal with its\n"
          "quiet zone, two module rows per line; light modules are drawn as blocks, so the\n"
          "code scans on a terminal with light text on a dark background.\n"
-         "Standard input is taken as it is, a final newline included.\n"
+         "Standard input is taken as it is, a final newline included.  When the\n"
+         "conversion replaces input (malformed UTF-8, characters code page 936 lacks),\n"
+         "one line on standard error says how much.\n"
          "\n"
          "Exit status: 0 done, 1 the text does not fit (or a file could not be read or\n"
          "written), 2 wrong usage.\n";

@@ -47,7 +47,7 @@ struct ParsedCommandLine {
 // Parses the arguments after the program name.  Long options take their value
 // as the next argument or after "=" (--level=H); "--" ends the options; "-"
 // is the text argument meaning standard input.  A later option overrides an
-// earlier one.
+// earlier one.  --scale without -o is a usage error.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The usage text, several lines ending in a newline.

@@ -1,12 +1,15 @@
-// A PNG is three chunks here: IHDR, one IDAT with the zlib stream of the rows
-// (each row led by filter type 0), IEND.  zlib gives the deflate stream and
-// the chunk CRCs.
+// libpng does the format; the picture only has to be packed into 1-bit rows.
+// A symbol is two colours, so one bit per pixel keeps the deflate input an
+// eighth of an 8-bit raster, and the default level already finds its runs.
 
 #include "PngWriter.h"
 
-#include <zlib.h>
+#include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "Raster.h"
@@ -14,55 +17,97 @@
 namespace kestrune {
 namespace {
 
-void AppendUint32(std::string& out, std::uint32_t v) {
-  out.push_back(static_cast<char>(v >> 24));
-  out.push_back(static_cast<char>(v >> 16));
-  out.push_back(static_cast<char>(v >> 8));
-  out.push_back(static_cast<char>(v));
+struct Sink {
+  std::string bytes;
+  bool outOfMemory = false;
+};
+
+// No C++ object may be alive here when png_error jumps back into PngImage,
+// so the catch only notes the failure.
+void AppendToSink(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+  try {
+    sink->bytes.append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    sink->outOfMemory = true;
+  }
+  if (sink->outOfMemory) png_error(png, "out of memory");
 }
 
-void AppendChunk(std::string& out, const char type[4], const std::string& data) {
-  AppendUint32(out, static_cast<std::uint32_t>(data.size()));
-  const std::size_t typeAt = out.size();
-  out.append(type, 4);
-  out += data;
-  const auto* crcStart = reinterpret_cast<const Bytef*>(out.data() + typeAt);
-  AppendUint32(out, static_cast<std::uint32_t>(
-                        crc32(crc32(0L, Z_NULL, 0), crcStart, static_cast<uInt>(4 + data.size()))));
+void FlushNothing(png_structp) {}
+
+// Failures come back as PngImage's empty answer and the tool says what
+// failed, so libpng prints nothing of its own.
+[[noreturn]] void Fail(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void IgnoreWarning(png_structp, png_const_charp) {}
+
+// One picture row at `scale` pixels per pixel, packed most significant bit
+// first; a set bit is white (greyscale 1).
+void PackRow(const mdlFakeBarCode::Picture& picture, int y, int scale, std::uint8_t* row) {
+  int bit = 0;
+  std::uint8_t byte = 0;
+  std::size_t at = 0;
+  for (int x = 0; x < picture.Width(); ++x) {
+    const bool light = !IsDarkPixel(picture.At(x, y));
+    for (int i = 0; i < scale; ++i) {
+      byte = static_cast<std::uint8_t>(byte << 1 | (light ? 1 : 0));
+      if (++bit == 8) {
+        row[at++] = byte;
+        bit = 0;
+        byte = 0;
+      }
+    }
+  }
+  if (bit != 0) row[at] = static_cast<std::uint8_t>(byte << (8 - bit));
+}
+
+// Everything libpng may jump out of; the objects with destructors live in
+// the caller, so the jump skips none of them.
+bool WritePng(const mdlFakeBarCode::Picture& picture, int scale, std::vector<std::uint8_t>& row,
+              Sink& sink) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &sink, AppendToSink, FlushNothing);
+  const auto width = static_cast<png_uint_32>(picture.Width()) * static_cast<png_uint_32>(scale);
+  const auto height = static_cast<png_uint_32>(picture.Height()) * static_cast<png_uint_32>(scale);
+  png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < picture.Height(); ++y) {
+    PackRow(picture, y, scale, row.data());
+    for (int r = 0; r < scale; ++r) png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
 }
 
 }  // namespace
 
 std::string PngImage(const mdlFakeBarCode::Picture& picture, int scale) {
-  const GreyRaster raster = ScaledGrey(picture, scale);
-
-  std::string rows;
-  rows.reserve(static_cast<std::size_t>(raster.width + 1) * raster.height);
-  for (int y = 0; y < raster.height; ++y) {
-    rows.push_back('\0');  // filter type None
-    const auto* row = &raster.pixels[static_cast<std::size_t>(y) * raster.width];
-    rows.append(reinterpret_cast<const char*>(row), raster.width);
-  }
-  uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-  std::string packed(packedSize, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                reinterpret_cast<const Bytef*>(rows.data()), static_cast<uLong>(rows.size()),
-                Z_BEST_COMPRESSION) != Z_OK) {
+  scale = std::max(scale, 1);
+  if (picture.Width() <= 0 || picture.Height() <= 0) return {};
+  try {
+    std::vector<std::uint8_t> row((static_cast<std::size_t>(picture.Width()) * scale + 7) / 8);
+    Sink sink;
+    // A whole symbol compresses to a few kilobytes; one allocation for most.
+    sink.bytes.reserve(16384);
+    if (!WritePng(picture, scale, row, sink)) return {};
+    return std::move(sink.bytes);
+  } catch (const std::bad_alloc&) {
     return {};
   }
-  packed.resize(packedSize);
-
-  std::string header;
-  AppendUint32(header, static_cast<std::uint32_t>(raster.width));
-  AppendUint32(header, static_cast<std::uint32_t>(raster.height));
-  header += std::string("\x08\x00\x00\x00\x00",
-                        5);  // depth 8, greyscale, deflate, no filter set, no interlace
-
-  std::string out("\x89PNG\r\n\x1a\n", 8);
-  AppendChunk(out, "IHDR", header);
-  AppendChunk(out, "IDAT", packed);
-  AppendChunk(out, "IEND", {});
-  return out;
 }
 
 }  // namespace kestrune

@@ -5,8 +5,10 @@
 
 namespace kestrune {
 
-// The bytes of an 8-bit greyscale PNG of the picture, `scale` pixels per
-// picture pixel; "" if compression fails.
+// The bytes of a 1-bit greyscale PNG of the picture (black dark, white light;
+// grey counts as light), `scale` pixels per picture pixel (below 1 means 1),
+// compressed at zlib's default level; "" if libpng reports an error or memory
+// runs out.
 std::string PngImage(const mdlFakeBarCode::Picture& picture, int scale);
 
 }  // namespace kestrune

@@ -84,11 +84,24 @@ int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std
     return kExitFailure;
   }
 
-  const std::string bytes = SymbolBytes(input, options.encoding);
+  const SymbolBytes converted = ToSymbolBytes(input, options.encoding);
+  err << ReplacementNotice(converted, options.encoding);
+  const std::string& bytes = converted.bytes;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   const auto length = static_cast<std::int32_t>(bytes.size());
-  const auto symbol = qr.EncodeSymbol(data, length, options.version, options.level, options.mask);
-  if (!symbol) {
+
+  // An encoding is a good part of a run's time, so only what is asked for is
+  // made: the symbol's parts for the reports, the picture for the rest.
+  const bool reports = options.info || options.matrix;
+  const bool terminal = !reports && options.outputFile.empty();
+  const bool drawn = terminal || !options.outputFile.empty();
+  std::optional<clsQRCode::Symbol> symbol;
+  if (reports) symbol = qr.EncodeSymbol(data, length, options.version, options.level, options.mask);
+  mdlFakeBarCode::PicturePtr picture;
+  if (drawn && (!reports || symbol)) {
+    picture = qr.Encode(data, length, options.version, options.level, options.mask);
+  }
+  if (reports ? !symbol : !picture) {
     if (bytes.size() > kMaxSymbolBytes) {
       err << FitMessage(qr, options, std::nullopt, std::to_string(bytes.size()) + " bytes");
       return kExitFailure;
@@ -108,9 +121,7 @@ int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std
   if (options.info) out << InfoText(*symbol, 8 * qr.DataCapacity(symbol->version, symbol->ecLevel));
   if (options.matrix) out << MatrixText(*symbol);
 
-  const bool terminal = !options.info && !options.matrix && options.outputFile.empty();
-  if (terminal || !options.outputFile.empty()) {
-    const auto picture = qr.Encode(data, length, options.version, options.level, options.mask);
+  if (drawn) {
     if (!picture) {
       err << kPrefix << "the encoder gave no picture\n";
       return kExitFailure;

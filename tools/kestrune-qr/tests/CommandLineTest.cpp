@@ -86,8 +86,20 @@ const GoodLine kGoodLines[] = {
        o.outputFile = "dir.v2/c.svg";
        o.format = PictureFormat::kSvg;
      }},
-    {"ScaleRange", {"--scale", "1"}, [](ToolOptions& o) { o.scale = 1; }},
-    {"ScaleMaximum", {"--scale=40"}, [](ToolOptions& o) { o.scale = 40; }},
+    {"ScaleRange",
+     {"--scale", "1", "-o", "a.svg"},
+     [](ToolOptions& o) {
+       o.scale = 1;
+       o.outputFile = "a.svg";
+       o.format = PictureFormat::kSvg;
+     }},
+    {"ScaleMaximumBeforeOutput",
+     {"--scale=40", "--output", "a.png"},
+     [](ToolOptions& o) {
+       o.scale = 40;
+       o.outputFile = "a.png";
+       o.format = PictureFormat::kPng;
+     }},
     {"Flags",
      {"--matrix", "--info", "--invert", "A"},
      [](ToolOptions& o) {
@@ -150,6 +162,8 @@ const BadLine kBadLines[] = {
     {"EncodingUnknown", {"--encoding", "gbk"}, "bad --encoding"},
     {"ScaleZero", {"--scale", "0"}, "bad --scale"},
     {"ScaleTooBig", {"--scale", "41"}, "bad --scale"},
+    {"ScaleWithoutOutput", {"--scale", "3", "A"}, "--scale needs -o FILE"},
+    {"ScaleForTheTerminalReports", {"--matrix", "--info", "--scale=2"}, "--scale needs -o FILE"},
     {"OutputWithoutFile", {"-o"}, "-o needs a file name"},
     {"OutputEmptyFile", {"-o", ""}, "needs a file name"},
     {"OutputEqualsEmpty", {"--output="}, "needs a file name"},
@@ -232,6 +246,12 @@ const ToolRun kRuns[] = {
      "",
      "(more than 65536 bytes) does not fit"},
     {"FitsExactlyVersionOneM", {"--version", "1", std::string(14, 'a')}, "", kExitOk, "█", ""},
+    {"ScaleWithoutOutputShowsUsage",
+     {"--scale", "3", "A"},
+     "",
+     kExitUsage,
+     "",
+     "kestrune-qr: --scale needs -o FILE\n\nusage: kestrune-qr"},
     {"UnwritableFile",
      {"-o", "/nonexistent-folder/x.png", "A"},
      "",
@@ -239,6 +259,64 @@ const ToolRun kRuns[] = {
      "",
      "cannot write /nonexistent-folder/x.png"},
 };
+
+// --- what the conversion replaced, one line on standard error ---
+
+const ToolRun kReplacements[] = {
+    {"InvalidUtf8ToAnsi",
+     {"--info"},
+     "A\xff\xfe"
+     "B",
+     kExitOk,
+     "version: 1",
+     "kestrune-qr: replaced 2 invalid UTF-8 sequences by \"?\"\n"},
+    {"CharactersCodePageLacks",
+     {"--info", "A😀工😀"},
+     "",
+     kExitOk,
+     "version: 1",
+     "kestrune-qr: replaced 2 characters code page 936 cannot hold by \"?\"\n"},
+    {"BothKindsInOneLine",
+     {"--info"},
+     "\xc0😀?",
+     kExitOk,
+     "version: 1",
+     "kestrune-qr: replaced 1 invalid UTF-8 sequence and 1 character code page 936 cannot hold "
+     "by \"?\"\n"},
+    {"WellFormedReplacementCharacterToAnsi",
+     {"--info", "\xef\xbf\xbd"},
+     "",
+     kExitOk,
+     "version: 1",
+     "kestrune-qr: replaced 1 character code page 936 cannot hold by \"?\"\n"},
+    {"InvalidUtf8ToUtf8",
+     {"--encoding", "utf8", "--info"},
+     "A\xed\xa0\x80",  // an encoded surrogate: one ill-formed sequence per byte
+     kExitOk,
+     "version: 1",
+     "kestrune-qr: replaced 3 invalid UTF-8 sequences by U+FFFD\n"},
+    {"NoticeAlsoWhenTheTextDoesNotFit",
+     {"--version", "1", "--level", "H", "\xff" + std::string(30, 'a')},
+     "",
+     kExitFailure,
+     "",
+     "kestrune-qr: replaced 1 invalid UTF-8 sequence by \"?\"\n"},
+    // Nothing replaced: question marks and U+FFFD of the text itself, € and
+    // Chinese in code page 936, any byte in raw.
+    {"OwnQuestionMarksToAnsi", {"--info", "工?€?"}, "", kExitOk, "version: 1", ""},
+    {"OwnReplacementCharacterToUtf8",
+     {"--encoding", "utf8", "--info", "?\xef\xbf\xbd"},
+     "",
+     kExitOk,
+     "version: 1",
+     ""},
+    {"RawReplacesNothing", {"--encoding", "raw", "--info"}, "\xff\xc0", kExitOk, "version: 1", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replacements, ToolRunTest, testing::ValuesIn(kReplacements),
+                         [](const testing::TestParamInfo<ToolRun>& info) {
+                           return info.param.name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Runs, ToolRunTest, testing::ValuesIn(kRuns),
                          [](const testing::TestParamInfo<ToolRun>& info) {

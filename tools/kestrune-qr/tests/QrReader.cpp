@@ -1,5 +1,7 @@
 #include "QrReader.h"
 
+#include <png.h>
+
 #include <cctype>
 
 #include "ZxingRead.h"
@@ -55,6 +57,28 @@ std::optional<GreyImage> ParsePgm(const std::string& bytes) {
   if (bytes.size() - pos != static_cast<std::size_t>(*w) * *h) return std::nullopt;
   image.pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.end());
   return image;
+}
+
+std::optional<PngRead> ParsePng(const std::string& bytes) {
+  // The IHDR chunk always comes first: signature 8, length 4, type 4, width
+  // 4, height 4, then bit depth and colour type.
+  if (bytes.size() < 33 || bytes.compare(12, 4, "IHDR") != 0) return std::nullopt;
+  PngRead read;
+  read.bitDepth = static_cast<unsigned char>(bytes[24]);
+  read.colourType = static_cast<unsigned char>(bytes[25]);
+
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return std::nullopt;
+  png.format = PNG_FORMAT_GRAY;
+  read.image.width = static_cast<int>(png.width);
+  read.image.height = static_cast<int>(png.height);
+  read.image.pixels.resize(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, read.image.pixels.data(), 0, nullptr)) {
+    png_image_free(&png);
+    return std::nullopt;
+  }
+  return read;
 }
 
 }  // namespace kestrune::test

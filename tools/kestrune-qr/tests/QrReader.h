@@ -26,4 +26,13 @@ GreyImage ModulesToImage(const std::vector<bool>& dark, int side, int scale);
 // A binary PGM (P5, maxval 255); none when the header is not one.
 std::optional<GreyImage> ParsePgm(const std::string& bytes);
 
+// A PNG as libpng decodes it, in 8-bit grey, with the bit depth and colour
+// type its header states; none when libpng cannot read it.
+struct PngRead {
+  GreyImage image;
+  int bitDepth = 0;
+  int colourType = -1;  // 0 greyscale, 3 palette, ...
+};
+std::optional<PngRead> ParsePng(const std::string& bytes);
+
 }  // namespace kestrune::test

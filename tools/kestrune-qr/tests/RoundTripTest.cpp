@@ -228,13 +228,31 @@ TEST_F(ToolProcessTest, TooLongTextFailsWithLimit) {
 }
 
 TEST_F(ToolProcessTest, UsageErrorsExitTwoWithUsage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--nope"}, {"-o"}, {"-o", "x.gif", "A"}, {"--mask", "9"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--nope"},
+                                               {"-o"},
+                                               {"-o", "x.gif", "A"},
+                                               {"--mask", "9"},
+                                               {"--scale", "3", "A"}}) {
     const Outcome outcome = Run(args);
     EXPECT_EQ(outcome.status, 2) << args[0];
     EXPECT_NE(outcome.err.find("usage: kestrune-qr"), std::string::npos) << args[0];
     EXPECT_EQ(outcome.out, "") << args[0];
   }
+}
+
+TEST_F(ToolProcessTest, PngIsOneBitAndReadsBack) {
+  const fs::path file = dir_ / "symbol.png";
+  const Outcome outcome = Run({"-o", file.string(), "--scale", "3", "工作单号0308001000032"});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out + outcome.err, "");
+  const auto read = test::ParsePng(ReadAll(file));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->bitDepth, 1);
+  EXPECT_EQ(read->colourType, 0);
+  // 8 bytes and 13 digits need version 2 (25 modules) at M, quiet zone 4 each side.
+  EXPECT_EQ(read->image.width, (25 + 8) * 3);
+  EXPECT_EQ(read->image.height, read->image.width);
+  EXPECT_EQ(test::ReadQrBytes(read->image), kOrderNumberAnsi);
 }
 
 TEST_F(ToolProcessTest, PngAndSvgFilesAreWritten) {

@@ -1,5 +1,6 @@
 // The picture writers on a hand-made picture (exact bytes), and on a real
-// symbol read back by zxing-cpp (PNG decoded by ImageMagick first).
+// symbol read back by zxing-cpp (PNG decoded by libpng and by ImageMagick
+// first).
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,8 @@ TEST(PngWriterTest, HeaderFieldsAndPixelsAsImageMagickReadsThem) {
   ASSERT_GE(png.size(), 33u);
   EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   EXPECT_EQ(png.substr(8, 8), std::string("\0\0\0\x0dIHDR", 8));
-  EXPECT_EQ(png.substr(16, 13), std::string("\0\0\0\x06\0\0\0\x04\x08\0\0\0\0", 13));
+  // 6 x 4, bit depth 1, greyscale, deflate, no filter set, no interlace.
+  EXPECT_EQ(png.substr(16, 13), std::string("\0\0\0\x06\0\0\0\x04\x01\0\0\0\0", 13));
   EXPECT_EQ(png.substr(png.size() - 12), std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12));
 
   const std::string path = Temp("small.png");
@@ -134,10 +136,32 @@ TEST(PngWriterTest, HeaderFieldsAndPixelsAsImageMagickReadsThem) {
   if (!image) GTEST_SKIP() << "ImageMagick is not installed";
   EXPECT_EQ(image->width, 6);
   EXPECT_EQ(image->height, 4);
-  const std::vector<std::uint8_t> expected = {255, 255, 0,   0,   128, 128, 255, 255,
-                                              0,   0,   128, 128, 0,   0,   255, 255,
+  // Two colours only: the grey pixel of an unfinished matrix is light.
+  const std::vector<std::uint8_t> expected = {255, 255, 0,   0,   255, 255, 255, 255,
+                                              0,   0,   255, 255, 0,   0,   255, 255,
                                               255, 255, 0,   0,   255, 255, 255, 255};
   EXPECT_EQ(image->pixels, expected);
+}
+
+// Row widths of 3, 9, 15 and 24 pixels: bits packed across byte boundaries,
+// a last byte padded, and whole bytes.
+TEST(PngWriterTest, EveryScaleDecodesToTheScaledPicture) {
+  for (int scale : {1, 3, 5, 8}) {
+    const auto read = test::ParsePng(PngImage(Small(), scale));
+    ASSERT_TRUE(read) << "scale " << scale;
+    EXPECT_EQ(read->bitDepth, 1);
+    EXPECT_EQ(read->colourType, 0);
+    ASSERT_EQ(read->image.width, 3 * scale);
+    ASSERT_EQ(read->image.height, 2 * scale);
+    for (int y = 0; y < read->image.height; ++y) {
+      for (int x = 0; x < read->image.width; ++x) {
+        const bool dark = Small().At(x / scale, y / scale) == mdlFakeBarCode::kBlack;
+        ASSERT_EQ(read->image.pixels[static_cast<std::size_t>(y) * read->image.width + x],
+                  dark ? 0 : 255)
+            << "scale " << scale << " pixel " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST(SvgWriterTest, OnePathViewBoxInModules) {
@@ -181,6 +205,15 @@ TEST_F(RealSymbolTest, PgmReadsBack) {
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, picture_->Width() * 3);
   EXPECT_EQ(test::ReadQrBytes(*image), kText);
+}
+
+TEST_F(RealSymbolTest, PngReadsBackThroughLibpng) {
+  const auto read = test::ParsePng(PngImage(*picture_, 3));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->bitDepth, 1);
+  EXPECT_EQ(read->image.width, picture_->Width() * 3);
+  EXPECT_EQ(read->image.height, picture_->Height() * 3);
+  EXPECT_EQ(test::ReadQrBytes(read->image), kText);
 }
 
 TEST_F(RealSymbolTest, PngReadsBackThroughImageMagick) {
