@@ -1,9 +1,16 @@
 #include "QtPlatform.h"
 
+#include "Exiv2ImageProperties.h"
+#include "KeychainPasswordStore.h"
+#include "OdbcBoardDatabase.h"
 #include "QtAppFolder.h"
 #include "QtBeeper.h"
 #include "QtClipboard.h"
+#include "QtClock.h"
 #include "QtDialogs.h"
+#include "QtPrinter.h"
+#include "QtSettings.h"
+#include "QtShell.h"
 
 namespace kestrune {
 
@@ -13,6 +20,13 @@ Platform MakeQtPlatform() {
   platform.clipboard = std::make_shared<QtClipboard>();
   platform.beeper = std::make_shared<QtBeeper>();
   platform.appFolder = std::make_shared<QtAppFolder>();
+  platform.settings = std::make_shared<QtSettings>();
+  platform.boardDatabase = std::make_shared<OdbcBoardDatabase>();
+  platform.clock = std::make_shared<QtClock>();
+  platform.passwords = std::make_shared<KeychainPasswordStore>();
+  platform.shell = std::make_shared<QtShell>();
+  platform.imageProperties = std::make_shared<Exiv2ImageProperties>();
+  platform.printer = std::make_shared<QtPrinter>();
   return platform;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The platform bundle of the running program.
+// The platform bundle of the running program: the one place that knows
+// every real adapter.
 
 #include "Platform.h"
 
 namespace kestrune {
 
-// The real Qt services; needs a QApplication.
+// The real services; needs a QApplication.
 Platform MakeQtPlatform();
 
 }  // namespace kestrune

@@ -15,7 +15,14 @@ Form1::Form1(const Platform& platform)
         // covers the code being scanned.
         qr->SetOwner(*this);
         return qr;
-      }) {
+      }),
+      boardSettings_(*platform_.settings, *platform_.passwords, *platform_.dialogs),
+      form5_([this] {
+        auto board = std::make_unique<Form5>(platform_, *this, boardSettings_);
+        board->SetOwner(*this);
+        return board;
+      }),
+      menu_(*this) {
   gongb = QString::fromUtf8("后坛");
   gdtxt = QString::fromUtf8("工作单号");
 
@@ -136,7 +143,7 @@ void Form1::Image1_MouseMove() {
 
 void Form1::Label3_Click() {
   StopAutoDock();
-  OpenMessageBoard();
+  form5_.Get().Show();
   SetLeft(0);
   DockMainWindow();
 }

@@ -12,17 +12,21 @@
 
 #include <QString>
 
+#include "BoardHost.h"
+#include "BoardSettings.h"
 #include "DialogListPrompts.h"
 #include "DockCornerStrip.h"
 #include "Form1Design.h"
 #include "Form41.h"
+#include "Form5.h"
+#include "MainWindowMenu.h"
 #include "FormSlot.h"
 #include "Platform.h"
 #include "QrHandOff.h"
 
 namespace kestrune {
 
-class Form1 : public Form1Design, public QrHandOff {
+class Form1 : public Form1Design, public QrHandOff, public BoardHost {
  public:
   explicit Form1(const Platform& platform);
 
@@ -31,13 +35,14 @@ class Form1 : public Form1Design, public QrHandOff {
   QString gdtxt;
 
   // Width 100, Height 1000, Left 0, Top -850: a strip at the top left.
-  void DockMainWindow();
+  void DockMainWindow() override;
   // Top 520, Width 11550, Height 7770; Left stays.
   void RestoreMainWindow();
 
   // The hand-off without the docking: Text3 of the QR window (loading it),
   // show it, start Timer2.  The clipboard command and the board use it.
   void ShowInQrWindow(const QString& text) override;
+  int MainWindowTop() const override { return Top(); }
 
   // The stand-in for the docked window's strip at the screen's corner.
   const DockCornerStrip& CornerStrip() const { return cornerStrip_; }
@@ -45,8 +50,10 @@ class Form1 : public Form1Design, public QrHandOff {
   // The QR window; referring to it through Get() loads it.
   FormSlot<Form41>& QrWindow() { return form41_; }
 
-  // The message board label asks for the board window.
-  Event<> OpenMessageBoard;
+  // The message board window; referring to it through Get() loads it.
+  FormSlot<Form5>& MessageBoard() { return form5_; }
+  // The board's settings dialog "留言簿设置"; true on OK.
+  bool EditBoardSettings() { return boardSettings_.Edit(); }
 
  protected:
   void Form_Unload(bool& cancel) override;
@@ -68,6 +75,9 @@ class Form1 : public Form1Design, public QrHandOff {
   DialogListPrompts prompts_;
   DockCornerStrip cornerStrip_;
   FormSlot<Form41> form41_;
+  BoardSettings boardSettings_;
+  FormSlot<Form5> form5_;
+  MainWindowMenu menu_;
 };
 
 }  // namespace kestrune

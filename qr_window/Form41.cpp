@@ -3,15 +3,24 @@
 #include <limits>
 
 #include "KeyCodes.h"
+#include "LabelCommands.h"
+#include "MapLinkCommands.h"
+#include "PageCommands.h"
+#include "PhotoCommands.h"
 #include "PictureSizing.h"
 #include "QrOptions.h"
-#include "QrPictureMenu.h"
+#include "QrWindowMenu.h"
 #include "clsQRCode.h"
 
 namespace kestrune {
 
 Form41::Form41(const Platform& platform)
-    : platform_(platform), pictureMenu_(std::make_unique<QrPictureMenu>(Image1, platform)) {
+    : platform_(platform),
+      pageCommands_(std::make_unique<PageCommands>(*this, platform)),
+      labelCommands_(std::make_unique<LabelCommands>(*this, platform)),
+      photoCommands_(std::make_unique<PhotoCommands>(*this, platform)),
+      mapLinkCommands_(std::make_unique<MapLinkCommands>(*this, platform)),
+      windowMenu_(std::make_unique<QrWindowMenu>(*this, platform)) {
   Command1.Click = [this] { Generate(); };
   Text3.Change = [this] { Text3_Change(); };
   Text3.GotFocus = [this] { Text3_GotFocus(); };
@@ -52,6 +61,12 @@ void Form41::Generate() {
       std::min<std::size_t>(bytes.size(), std::numeric_limits<std::int32_t>::max()));
   Image1.SetPicture(qrCode_->Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), length,
                                     options.version, options.ecLevel, options.mask));
+  // No picture for a text says nothing by itself: the box tells why.
+  const int limitVersion = options.version >= 1 && options.version <= 40 ? options.version : 40;
+  Image1.SetHint(Image1.Picture() ? QString()
+                                  : TooLongHint(bytes.size(), limitVersion, options.ecLevel,
+                                                qrCode_->DataCapacity(limitVersion,
+                                                                      options.ecLevel)));
   Label1.SetVisible(true);
   SizePicture();
   if (Text2.Text() == marker) Text2.SetText(QString());

@@ -20,7 +20,11 @@ class clsQRCode;
 
 namespace kestrune {
 
-class QrPictureMenu;
+class LabelCommands;
+class MapLinkCommands;
+class PageCommands;
+class PhotoCommands;
+class QrWindowMenu;
 
 class Form41 : public Form41Design {
  public:
@@ -30,8 +34,11 @@ class Form41 : public Form41Design {
   // The generation: Command1's Click; also run by Load and Text3's Change.
   void Generate();
 
-  // The picture's right-click menu.
-  QrPictureMenu& PictureMenu() { return *pictureMenu_; }
+  // The window's right-click menu.
+  QrWindowMenu& Menu() { return *windowMenu_; }
+  // The photo and map-link commands, for the window's menu.
+  PhotoCommands& Photo() { return *photoCommands_; }
+  MapLinkCommands& MapLinks() { return *mapLinkCommands_; }
 
   // Shared with the paging, printing and map commands.
   QString allcopy;
@@ -54,7 +61,11 @@ class Form41 : public Form41Design {
 
   Platform platform_;
   std::unique_ptr<clsQRCode> qrCode_;  // made by the first generation
-  std::unique_ptr<QrPictureMenu> pictureMenu_;
+  std::unique_ptr<PageCommands> pageCommands_;
+  std::unique_ptr<LabelCommands> labelCommands_;
+  std::unique_ptr<PhotoCommands> photoCommands_;
+  std::unique_ptr<MapLinkCommands> mapLinkCommands_;
+  std::unique_ptr<QrWindowMenu> windowMenu_;
 };
 
 }  // namespace kestrune

@@ -11,7 +11,7 @@
 #include "Form1.h"
 #include "ImageRead.h"
 #include "MainWindowUnderTest.h"
-#include "QrPictureMenu.h"
+#include "QrWindowMenu.h"
 
 namespace kestrune {
 namespace {
@@ -91,7 +91,7 @@ TEST_F(HandOffTest, QrWindowClosingUnderItsSaveDialog) {
     form.Timer2.Tick();
     QApplication::processEvents();  // the closed window is destroyed now
   });
-  form.QrWindow().IfLoaded()->PictureMenu().SavePicture();
+  form.QrWindow().IfLoaded()->Menu().SavePicture();
   EXPECT_EQ(form.QrWindow().IfLoaded(), nullptr);
   EXPECT_EQ(testing::ReadQrBytes(QImage(folder.filePath("code.png"))), "saved after close");
 }

@@ -62,7 +62,12 @@ class Control::Filter : public QObject {
 Control::Control(QWidget* widget, MouseClicks clicks)
     : widget_(widget), filter_(std::make_unique<Filter>(*this, clicks)) {
   widget_->installEventFilter(filter_.get());
-  widget_->setMouseTracking(true);
+  parts_.push_back(widget_);
+  // Tracking sends every movement over the widget, not only while a button
+  // is held: only a control whose MouseMove is handled needs that.
+  MouseMove.OnAssigned([this](bool handled) {
+    for (QWidget* part : parts_) part->setMouseTracking(handled);
+  });
   ApplyGeometry();
 }
 
@@ -73,7 +78,8 @@ Control::~Control() {
 
 void Control::Watch(QWidget* part) {
   part->installEventFilter(filter_.get());
-  part->setMouseTracking(true);
+  parts_.push_back(part);
+  part->setMouseTracking(static_cast<bool>(MouseMove));
 }
 
 QObject* Control::Context() const {
@@ -120,6 +126,12 @@ void Control::SetVisible(bool visible) {
   visible_ = visible;
   widget_->setVisible(visible);
   if (visible) Shown();
+}
+
+bool Control::SetFocus() {
+  if (!visible_ || !enabled_) return false;
+  widget_->setFocus(Qt::OtherFocusReason);
+  return true;
 }
 
 void Control::SetFont(const QFont& font) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Event.h"
 
@@ -39,6 +40,9 @@ class Control {
   // The control's own visibility, whether or not its window is shown.
   bool Visible() const { return visible_; }
   void SetVisible(bool visible);
+  // Gives the control the keyboard focus if it can take it (visible and
+  // enabled); otherwise the focus stays where it is.  Returns whether it moved.
+  bool SetFocus();
 
   void SetFont(const QFont& font);
   void SetForeColor(std::uint32_t bgr);
@@ -72,6 +76,7 @@ class Control {
   void ApplyGeometry();
 
   QWidget* widget_;
+  std::vector<QWidget*> parts_;  // the widget and the parts it watches
   std::unique_ptr<Filter> filter_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool enabled_ = true;

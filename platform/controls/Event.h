@@ -1,10 +1,14 @@
 #pragma once
-// One event of a control or window: a single handler, assigned by the form,
-// raised by the control (or by a test, to stand in for the user).
+// One event of a control or window: a single handler, assigned once by the
+// form (or by the one command group that owns the event), raised by the
+// control (or by a test, to stand in for the user).  A second handler for
+// the same event would silently replace the first, so it is an error in
+// debug builds; clearing with nullptr is allowed.
 //
 //   Command3.Click = [this] { Command3_Click(); };
 //   Command3.Click();   // raises it
 
+#include <cassert>
 #include <functional>
 #include <utility>
 
@@ -16,9 +20,15 @@ class Event {
   using Handler = std::function<void(Args...)>;
 
   Event& operator=(Handler handler) {
+    assert((!handler_ || !handler) && "this event already has a handler");
     handler_ = std::move(handler);
+    if (assigned_) assigned_(static_cast<bool>(handler_));
     return *this;
   }
+
+  // Told whenever a handler is set or cleared: a control does work for an
+  // event (such as tracking the mouse) only while someone listens.
+  void OnAssigned(std::function<void(bool)> assigned) { assigned_ = std::move(assigned); }
 
   // Runs the handler, if any.  A handler may replace itself while it runs.
   void operator()(Args... args) const {
@@ -31,6 +41,7 @@ class Event {
 
  private:
   Handler handler_;
+  std::function<void(bool)> assigned_;
 };
 
 }  // namespace kestrune

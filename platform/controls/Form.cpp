@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "BgrColor.h"
-#include "KeepAbove.h"
 #include "FormWindow.h"
+#include "KeepAbove.h"
 #include "Twips.h"
 
 namespace kestrune {
@@ -37,25 +37,25 @@ void Form::SetCaption(const QString& caption) {
   window_->setWindowTitle(caption);
 }
 
-// Read back what the window really is, unless docked: then the window
+// Read back what the window really is, unless placed above the screen: then the window
 // manager's idea of the position says nothing about the form's.
 int Form::Left() const {
-  if (Docked() || !window_->isVisible()) return left_;
+  if (PlacedAboveScreen() || !window_->isVisible()) return left_;
   return TwipsOfPixels(left_, window_->frameGeometry().x());
 }
 
 int Form::Top() const {
-  if (Docked() || !window_->isVisible()) return top_;
+  if (PlacedAboveScreen() || !window_->isVisible()) return top_;
   return TwipsOfPixels(top_, window_->frameGeometry().y());
 }
 
 int Form::Width() const {
-  if (Docked() || !window_->isVisible()) return width_;
+  if (PlacedAboveScreen() || !window_->isVisible()) return width_;
   return TwipsOfPixels(width_, window_->frameGeometry().width());
 }
 
 int Form::Height() const {
-  if (Docked() || !window_->isVisible()) return height_;
+  if (PlacedAboveScreen() || !window_->isVisible()) return height_;
   return TwipsOfPixels(height_, window_->frameGeometry().height());
 }
 

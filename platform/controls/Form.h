@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "Event.h"
+
 class QWidget;
 
 namespace kestrune {
@@ -62,6 +64,9 @@ class Form {
   // not inside this call.
   void SetUnloadedHandler(std::function<void()> handler);
 
+  // The right button (or the menu key) over the window's own background.
+  Event<> ContextMenu;
+
  protected:
   // A top-level window whose client area is placed at (clientLeft,
   // clientTop), clientWidth x clientHeight twips.
@@ -77,7 +82,9 @@ class Form {
  private:
   friend class FormWindow;
   void ApplyGeometry();
-  bool Docked() const { return top_ < 0; }
+  // Placed partly above the screen: no window manager keeps a window there,
+  // so its own geometry says nothing about where the form meant it to be.
+  bool PlacedAboveScreen() const { return top_ < 0; }
   void CloseRequested();
   void CloseOwnedPopups();
 

@@ -1,6 +1,7 @@
 #include "FormWindow.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 #include "Form.h"
@@ -26,6 +27,15 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
 
 void FormWindow::keyPressEvent(QKeyEvent* event) {
   form_.Form_KeyDown(KeyCodeOf(event->key()), ShiftStateOf(event->modifiers()));
+}
+
+void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
+  if (!form_.ContextMenu) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  form_.ContextMenu();
 }
 
 }  // namespace kestrune

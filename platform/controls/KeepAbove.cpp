@@ -15,8 +15,9 @@ namespace kestrune {
 // owner would delete it.
 void KeepAbove(QWidget& window, QWidget& owner) {
   window.windowHandle()->setTransientParent(owner.windowHandle());
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) return;
+  if (!x11 || !x11->connection()) return;
   const auto ownerId = static_cast<xcb_window_t>(owner.winId());
   xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
                       static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_TRANSIENT_FOR,

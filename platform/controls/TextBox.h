@@ -32,6 +32,8 @@ class TextBox : public Control {
   int SelLength() const;
   void SetSelStart(int start);
   void SetSelLength(int length);
+  // The selected part of Text(); "" when nothing is selected.
+  QString SelText() const { return text_.mid(SelStart(), SelLength()); }
 
   void SetCentered();
 

@@ -255,5 +255,23 @@ TEST_F(ControlsTest, PositionsAndSizesAreTwipsAtTheScreenDpi) {
   EXPECT_EQ(label.Height(), 495);
 }
 
+// Every movement over a widget is delivered only while tracking is on, and
+// only a control whose MouseMove someone handles should ask for that.
+TEST(MouseTrackingTest, OnlyWhileMouseMoveIsHandled) {
+  QWidget window;
+  ComboBox combo(&window, ComboBox::Style::Combo);
+  ImageBox image(&window);
+  auto* edit = static_cast<QComboBox*>(combo.Widget())->lineEdit();
+  EXPECT_FALSE(image.Widget()->hasMouseTracking());
+  EXPECT_FALSE(edit->hasMouseTracking());
+  image.MouseMove = [](int, int, int, int) {};
+  combo.MouseMove = [](int, int, int, int) {};
+  EXPECT_TRUE(image.Widget()->hasMouseTracking());
+  EXPECT_TRUE(combo.Widget()->hasMouseTracking());
+  EXPECT_TRUE(edit->hasMouseTracking());
+  image.MouseMove = nullptr;
+  EXPECT_FALSE(image.Widget()->hasMouseTracking());
+}
+
 }  // namespace
 }  // namespace kestrune

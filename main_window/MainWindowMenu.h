@@ -1,0 +1,26 @@
+#pragma once
+// The main window's right-click menu: the one place where its hidden
+// message board command is reached, and the board's settings.
+
+#include <functional>
+
+class QWidget;
+
+namespace kestrune {
+
+class Form1;
+
+class MainWindowMenu {
+ public:
+  // Hooks the menu to the right button over the window's background and
+  // its hover strip.
+  explicit MainWindowMenu(Form1& form);
+
+  // The menu at the mouse; runs the chosen entry once the menu has closed.
+  void Popup();
+
+ private:
+  Form1& form_;
+};
+
+}  // namespace kestrune

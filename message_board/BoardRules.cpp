@@ -1,0 +1,73 @@
+#include "BoardRules.h"
+
+#include <QStringList>
+
+namespace kestrune {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The format without its time-zone fields ("t"), quoted literals kept.
+QString WithoutZone(const QString& format) {
+  QString kept;
+  bool quoted = false;
+  for (const QChar c : format) {
+    if (c == u'\'') quoted = !quoted;
+    if (!quoted && c == u't') continue;
+    kept += c;
+  }
+  return kept.trimmed();
+}
+
+QString OleDbValue(const QString& value) {
+  const bool plain = !value.contains(u';') && !value.contains(u'"') && !value.contains(u'\'') &&
+                     (value.isEmpty() || (!value.front().isSpace() && !value.back().isSpace()));
+  if (plain) return value;
+  QString quoted = value;
+  quoted.replace(u"\""_s, u"\"\""_s);
+  return u"\""_s + quoted + u"\""_s;
+}
+
+}  // namespace
+
+QString GeneralDateTime(const QDateTime& when, const QLocale& locale) {
+  const QString date = locale.toString(when.date(), QLocale::ShortFormat);
+  const QString time =
+      locale.toString(when.time(), WithoutZone(locale.timeFormat(QLocale::LongFormat)));
+  return date + u" "_s + time;
+}
+
+QString BoardEntry(const QString& dateTime, const QString& message) {
+  return u"■"_s + dateTime + u" -  - \r\n"_s + message;
+}
+
+bool MessageTooLong(const QString& message) {
+  return message.size() > kMaxMessageLength;
+}
+
+QString CutBoard(const QString& board) {
+  if (board.size() <= kMaxBoardLength) return board;
+  qsizetype length = kMaxBoardLength;
+  if (board[length - 1].isHighSurrogate() && board[length].isLowSurrogate()) --length;
+  return board.left(length);
+}
+
+QString BoardAfterPost(const QString& entry, const QString& board) {
+  return CutBoard(entry + u"\r\n\r\n"_s + board);
+}
+
+QString BoardConnectionString(const QString& password, const QString& userId,
+                              const QString& catalog, const QString& dataSource) {
+  const QStringList pairs = {
+      u"Provider=SQLOLEDB"_s,
+      u"Password="_s + OleDbValue(password),
+      u"Persist Security Info=False"_s,
+      u"User ID="_s + OleDbValue(userId),
+      u"Initial Catalog="_s + OleDbValue(catalog),
+      u"Data Source="_s + OleDbValue(dataSource),
+  };
+  return pairs.join(u';');
+}
+
+}  // namespace kestrune

@@ -1,0 +1,70 @@
+#include "BoardSettings.h"
+
+#include <vector>
+
+namespace kestrune {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kDataSource = u"BoardDataSource"_s;
+const QString kCatalog = u"BoardCatalog"_s;
+const QString kUserId = u"BoardUserId"_s;
+const QString kDriver = u"BoardDriver"_s;
+const QString kPassword = u"BoardPassword"_s;
+const QString kDefaultDriver = u"FreeTDS"_s;
+
+}  // namespace
+
+BoardSettings::BoardSettings(Settings& settings, PasswordStore& passwords, Dialogs& dialogs)
+    : settings_(settings), passwords_(passwords), dialogs_(dialogs) {}
+
+std::optional<BoardLocation> BoardSettings::Location() {
+  BoardLocation location{settings_.Value(kDataSource).trimmed(),
+                         settings_.Value(kCatalog).trimmed(),
+                         settings_.Value(kUserId).trimmed(),
+                         {},
+                         settings_.Value(kDriver, kDefaultDriver).trimmed()};
+  if (location.dataSource.isEmpty() || location.catalog.isEmpty() || location.userId.isEmpty()) {
+    return std::nullopt;
+  }
+  if (location.driver.isEmpty()) location.driver = kDefaultDriver;
+  const std::optional<QString> password = passwords_.Read(kPassword);
+  if (!password) return std::nullopt;
+  location.password = *password;
+  return location;
+}
+
+bool BoardSettings::Edit() {
+  std::vector<InputField> fields = {
+      {u"服务器"_s, settings_.Value(kDataSource)},
+      {u"数据库"_s, settings_.Value(kCatalog)},
+      {u"用户名"_s, settings_.Value(kUserId)},
+      {u"密码"_s, QString(), true},
+      {u"ODBC 驱动"_s, settings_.Value(kDriver, kDefaultDriver)},
+  };
+  if (!dialogs_.InputFields(u"留言簿设置"_s,
+                            u"留言簿数据库的连接（服务器可写 主机、主机,端口 或 主机\\实例）"_s,
+                            fields)) {
+    return false;
+  }
+  settings_.SetValue(kDataSource, fields[0].value.trimmed());
+  settings_.SetValue(kCatalog, fields[1].value.trimmed());
+  settings_.SetValue(kUserId, fields[2].value.trimmed());
+  const QString driver = fields[4].value.trimmed();
+  settings_.SetValue(kDriver, driver.isEmpty() ? kDefaultDriver : driver);
+  if (!fields[3].value.isEmpty()) {
+    if (passwords_.Write(kPassword, fields[3].value) == PasswordStore::Where::Memory &&
+        !toldInMemory_) {
+      toldInMemory_ = true;
+      dialogs_.MsgBox(
+          u"找不到桌面的密钥服务，密码不能保存，只在这次运行中记住；"
+          u"下次启动后要重新输入。"_s,
+          MsgBoxButtons::Ok);
+    }
+  }
+  return true;
+}
+
+}  // namespace kestrune

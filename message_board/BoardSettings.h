@@ -1,0 +1,38 @@
+#pragma once
+// The board's connection settings: BoardDataSource, BoardCatalog,
+// BoardUserId and BoardDriver in the settings file, BoardPassword in the
+// password store (never in the file, never on screen), and the one dialog
+// that sets them.  Lives for the whole run, so a password that had to be
+// kept in memory is asked once per run and the user is told so once.
+
+#include <optional>
+
+#include "BoardAccess.h"
+#include "Dialogs.h"
+#include "PasswordStore.h"
+#include "Settings.h"
+
+namespace kestrune {
+
+class BoardSettings {
+ public:
+  // The services must outlive this object.
+  BoardSettings(Settings& settings, PasswordStore& passwords, Dialogs& dialogs);
+
+  // Where the board lives, or nullopt when the data source, the catalog,
+  // the user or the password is not set.  The driver defaults to "FreeTDS".
+  std::optional<BoardLocation> Location();
+
+  // The dialog "留言簿设置", preset with the stored values (the password
+  // field masked and empty: left empty, the stored password stays).
+  // Returns true when the user pressed OK; the answers are then stored.
+  bool Edit();
+
+ private:
+  Settings& settings_;
+  PasswordStore& passwords_;
+  Dialogs& dialogs_;
+  bool toldInMemory_ = false;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,16 @@
+#include "WaitCursor.h"
+
+#include <QApplication>
+#include <QCursor>
+
+namespace kestrune {
+
+WaitCursor::WaitCursor() {
+  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+WaitCursor::~WaitCursor() {
+  QApplication::restoreOverrideCursor();
+}
+
+}  // namespace kestrune

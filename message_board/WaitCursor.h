@@ -1,0 +1,15 @@
+#pragma once
+// The wait cursor for the lifetime of the object, so every way out of a
+// blocking database call puts the cursor back.
+
+namespace kestrune {
+
+class WaitCursor {
+ public:
+  WaitCursor();
+  ~WaitCursor();
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,193 @@
+// The board window and its post against a real engine: SQLite through the
+// same ODBC code as the office's server, the stored value checked with
+// SQLite's own shell.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <iostream>
+#include <memory>
+
+#include "BoardAccess.h"
+#include "BoardRules.h"
+#include "FakeBoardHost.h"
+#include "FakePlatform.h"
+#include "Form5.h"
+#include "OdbcBoardDatabase.h"
+#include "SqliteBoardFile.h"
+
+namespace kestrune {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::SqliteBoardFile;
+
+using Rows = std::vector<std::optional<QByteArray>>;
+
+// The SQL for a row holding `text`, written as hex so that no text of the
+// test passes through a narrow conversion on its way in.
+QString InsertRow(const QString& text) {
+  return u"insert into config values (cast(x'"_s + QString::fromLatin1(text.toUtf8().toHex()) +
+         u"' as text))"_s;
+}
+
+class BoardOverOdbcTest : public ::testing::Test {
+ protected:
+  BoardOverOdbcTest() {
+    fake.platform.boardDatabase = std::make_shared<OdbcBoardDatabase>();
+    fake.settings->values = {{u"BoardDataSource"_s, u"local"_s},
+                             {u"BoardCatalog"_s, file.Path()},
+                             {u"BoardUserId"_s, u"user"_s},
+                             {u"BoardDriver"_s, SqliteBoardFile::Driver()}};
+    fake.passwords->secrets.insert(u"BoardPassword"_s, u""_s);
+  }
+  ~BoardOverOdbcTest() override { EXPECT_TRUE(fake.dialogs->AllAnswered()); }
+
+  Form5& Load() {
+    form = std::make_unique<Form5>(fake.platform, host, settings);
+    return *form;
+  }
+  void Post(const QString& message) {
+    form->Text1.SetText(message);
+    fake.dialogs->AnswerMsgBox(MsgBoxResult::Yes);
+    form->Command1.Click();
+  }
+  QString Entry(const QString& message) const {
+    return BoardEntry(GeneralDateTime(fake.clock->now), message);
+  }
+  BoardLocation Location() const {
+    return {u"local"_s, file.Path(), u"user"_s, u""_s, SqliteBoardFile::Driver()};
+  }
+
+  SqliteBoardFile file;
+  FakePlatform fake;
+  FakeBoardHost host;
+  BoardSettings settings{*fake.settings, *fake.passwords, *fake.dialogs};
+  std::unique_ptr<Form5> form;
+};
+
+TEST_F(BoardOverOdbcTest, AbcOnAnEmptyBoardThenASecondPostInFront) {
+  ASSERT_TRUE(file.Execute(u"insert into config values (null)"_s));
+  Form5& f = Load();
+  EXPECT_EQ(f.Text2.Text(), u""_s);
+
+  Post(u"abc"_s);
+  const QString first = Entry(u"abc"_s) + u"\r\n\r\n"_s;
+  EXPECT_EQ(file.StoredUtf8(), Rows{first.toUtf8()});
+  EXPECT_EQ(f.Text2.Text(), first);
+  EXPECT_EQ(f.Text1.Text(), u""_s);
+
+  fake.clock->now = fake.clock->now.addSecs(61);
+  Post(u"第二条\r\n两行"_s);
+  const QString both = Entry(u"第二条\r\n两行"_s) + u"\r\n\r\n"_s + first;
+  EXPECT_EQ(file.StoredUtf8(), Rows{both.toUtf8()});
+  EXPECT_EQ(f.Text2.Text(), both);
+}
+
+TEST_F(BoardOverOdbcTest, ThreeThousandGoesInThreeThousandAndOneDoesNot) {
+  ASSERT_TRUE(file.Execute(InsertRow(u"old"_s)));
+  Form5& f = Load();
+  const QString longest = QString(2999, u'留') + u"x"_s;
+  Post(longest);
+  const QString stored = Entry(longest) + u"\r\n\r\nold"_s;
+  EXPECT_EQ(file.StoredUtf8(), Rows{stored.toUtf8()});
+
+  f.Text1.SetText(longest + u"y"_s);
+  f.Command1.Click();
+  EXPECT_EQ(fake.dialogs->AskedSoFar().back().prompt, u"不能发表三千字节以上太长的留言..."_s);
+  EXPECT_EQ(file.StoredUtf8(), Rows{stored.toUtf8()});
+}
+
+// A full board loses its end; the cut falls inside an emoji, which then
+// goes whole.  Chinese text and CR LF come back unchanged.
+TEST_F(BoardOverOdbcTest, TheCutAt54000NeverSplitsAnEmoji) {
+  const QString message = u"满了\r\n"_s;
+  const qsizetype before = kMaxBoardLength - 1 - (Entry(message).size() + 4);
+  const QString old = QString(before, u'旧') + u"😀\r\nend of the oldest"_s;
+  ASSERT_TRUE(file.Execute(InsertRow(old)));
+  Form5& f = Load();
+  EXPECT_EQ(f.Text2.Text(), old);
+
+  Post(message);
+  const QString kept = Entry(message) + u"\r\n\r\n"_s + QString(before, u'旧');
+  ASSERT_EQ(kept.size(), kMaxBoardLength - 1);
+  EXPECT_EQ(file.StoredUtf8(), Rows{kept.toUtf8()});
+  EXPECT_EQ(f.Text2.Text(), kept);
+}
+
+TEST_F(BoardOverOdbcTest, ATableWithoutARowStoresNothingAndSaysSo) {
+  Form5& f = Load();
+  Post(u"abc"_s);
+  EXPECT_EQ(fake.dialogs->AskedSoFar().back().prompt,
+            u"留言没有发出：留言簿的数据表里没有记录。"_s);
+  EXPECT_EQ(f.Text1.Text(), u"abc"_s);
+  EXPECT_EQ(file.StoredUtf8(), Rows{});
+}
+
+// Read, another post lands, write: the write finds the board changed.
+TEST_F(BoardOverOdbcTest, AStalePostIsRefused) {
+  ASSERT_TRUE(file.Execute(InsertRow(u"old"_s)));
+  OdbcBoardDatabase database;
+  const auto location = Location();
+  const QString connection = BoardConnectionString(location.password, location.userId,
+                                                   location.catalog, location.dataSource);
+  auto slow = database.Open(connection, location.driver);
+  ASSERT_NE(slow, nullptr);
+  const BoardRead read = slow->Read(QString::fromUtf16(kBoardQuery));
+  ASSERT_EQ(read.status, BoardStatus::Ok);
+
+  ASSERT_EQ(PostEntry(database, location, u"fast"_s).status, BoardStatus::Ok);
+  EXPECT_EQ(slow->Replace(QString::fromUtf16(kBoardTable), QString::fromUtf16(kBoardColumn),
+                          read.text, read.isNull, BoardAfterPost(u"slow"_s, read.text))
+                .status,
+            BoardStatus::Changed);
+  EXPECT_EQ(file.StoredUtf8(), Rows{u"fast\r\n\r\nold"_s.toUtf8()});
+}
+
+// Eight users posting fifty messages each at the same moment, each sending
+// a refused post again: every message is on the board exactly once.
+TEST_F(BoardOverOdbcTest, ConcurrentPostersLoseNothing) {
+  constexpr int kPosters = 8;
+  constexpr int kPosts = 50;
+  ASSERT_TRUE(file.Execute(u"insert into config values (null)"_s));
+  std::vector<std::unique_ptr<QProcess>> posters;
+  for (int p = 0; p < kPosters; ++p) {
+    auto poster = std::make_unique<QProcess>();
+    poster->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    poster->start(QStringLiteral(KESTRUNE_BOARD_POSTER),
+                  {file.Path(), u"P"_s + QString::number(p), QString::number(kPosts)});
+    posters.push_back(std::move(poster));
+  }
+  long refused = 0;
+  long failed = 0;
+  const QRegularExpression figures(u"refused (\\d+) failed (\\d+)"_s);
+  for (auto& poster : posters) {
+    ASSERT_TRUE(poster->waitForFinished(600000));
+    ASSERT_EQ(poster->exitCode(), 0);
+    const auto match = figures.match(QString::fromLatin1(poster->readAllStandardOutput()));
+    ASSERT_TRUE(match.hasMatch());
+    refused += match.captured(1).toLong();
+    failed += match.captured(2).toLong();
+  }
+  const Rows rows = file.StoredUtf8();
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_TRUE(rows[0]);
+  const QString board = QString::fromUtf8(*rows[0]);
+  int lost = 0;
+  for (int p = 0; p < kPosters; ++p) {
+    for (int i = 0; i < kPosts; ++i) {
+      const QString line =
+          u"\r\nP"_s + QString::number(p) + u"-"_s + QString::number(i) + u"\r\n\r\n"_s;
+      const qsizetype times = board.count(line);
+      if (times == 0) ++lost;
+      EXPECT_LE(times, 1) << line.toStdString();
+    }
+  }
+  EXPECT_EQ(lost, 0);
+  std::cout << kPosters << " posters x " << kPosts << " posts: refused " << refused
+            << ", other failures " << failed << ", lost " << lost << "\n";
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -1,0 +1,40 @@
+// One of several users posting to the same board at once: posts `count`
+// messages "<name>-<i>" through the board's own post, sending a refused post
+// again as a user would, then prints "refused R failed F".
+//
+//   message_board_poster DATABASE-FILE NAME COUNT
+
+#include <QString>
+#include <cstdio>
+
+#include "BoardAccess.h"
+#include "BoardRules.h"
+#include "OdbcBoardDatabase.h"
+
+int main(int argc, char** argv) {
+  using namespace kestrune;
+  if (argc != 4) return 2;
+  const QString name = QString::fromLocal8Bit(argv[2]);
+  const int count = QString::fromLatin1(argv[3]).toInt();
+  const BoardLocation location{QStringLiteral("local"), QString::fromLocal8Bit(argv[1]),
+                               QStringLiteral("user"), QString(), QStringLiteral("SQLite3")};
+  OdbcBoardDatabase database;
+  long refused = 0;
+  long failed = 0;
+  for (int i = 0; i < count; ++i) {
+    const QString entry = BoardEntry(QStringLiteral("2026/3/9 08:05:07"),
+                                     name + QLatin1Char('-') + QString::number(i));
+    for (;;) {
+      const BoardWrite result = PostEntry(database, location, entry);
+      if (result.status == BoardStatus::Ok) break;
+      if (result.status == BoardStatus::Changed) {
+        ++refused;
+      } else {
+        ++failed;
+        if (failed > 100000) return 1;
+      }
+    }
+  }
+  std::printf("refused %ld failed %ld\n", refused, failed);
+  return 0;
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "BoardRules.h"
+#include "OdbcConnectionString.h"
+
+namespace kestrune {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(BoardRules, GeneralDateTimeHasTheLocalesDateAndTimeToTheSecond) {
+  const QDateTime when(QDate(2026, 3, 9), QTime(8, 5, 7));
+  EXPECT_EQ(GeneralDateTime(when, QLocale(QLocale::Chinese, QLocale::China)),
+            u"2026/3/9 08:05:07"_s);
+  EXPECT_EQ(GeneralDateTime(when, QLocale(QLocale::English, QLocale::UnitedStates)),
+            u"3/9/26 8:05:07 AM"_s);
+}
+
+TEST(BoardRules, EntryOnAnEmptyBoard) {
+  const QString entry = BoardEntry(u"2026/3/9 08:05:07"_s, u"abc"_s);
+  EXPECT_EQ(entry, u"■2026/3/9 08:05:07 -  - \r\nabc"_s);
+  EXPECT_EQ(BoardAfterPost(entry, {}), u"■2026/3/9 08:05:07 -  - \r\nabc\r\n\r\n"_s);
+  EXPECT_EQ(BoardAfterPost(u"new"_s, u"old\r\n\r\n"_s), u"new\r\n\r\nold\r\n\r\n"_s);
+}
+
+TEST(BoardRules, MessageLimitCountsCodeUnits) {
+  const QString emoji = u"😀"_s;  // two code units
+  const struct {
+    const char* name;
+    QString message;
+    bool tooLong;
+  } rows[] = {
+      {"3000", QString(3000, u'x'), false},
+      {"3001", QString(3001, u'x'), true},
+      {"3000 Chinese", QString(3000, u'留'), false},
+      {"1500 emoji", emoji.repeated(1500), false},
+      {"1500 emoji and one more unit", emoji.repeated(1500) + u"x"_s, true},
+  };
+  for (const auto& row : rows) EXPECT_EQ(MessageTooLong(row.message), row.tooLong) << row.name;
+}
+
+TEST(BoardRules, CutKeepsTheFirst54000UnitsAndNeverHalfAPair) {
+  const QString head = QString(53999, u'a');
+  const struct {
+    const char* name;
+    QString board;
+    QString kept;
+  } rows[] = {
+      {"short", u"abc"_s, u"abc"_s},
+      {"exactly 54000", QString(54000, u'b'), QString(54000, u'b')},
+      {"one too many", QString(54000, u'b') + u"c"_s, QString(54000, u'b')},
+      {"a pair across the cut", head + u"😀tail"_s, head},
+      {"a pair just before the cut", QString(53998, u'a') + u"😀tail"_s,
+       QString(53998, u'a') + u"😀"_s},
+  };
+  for (const auto& row : rows) EXPECT_EQ(CutBoard(row.board), row.kept) << row.name;
+}
+
+TEST(BoardRules, ConnectionStringKeysInOrder) {
+  EXPECT_EQ(BoardConnectionString(u"pw"_s, u"board"_s, u"office"_s, u"db1"_s),
+            u"Provider=SQLOLEDB;Password=pw;Persist Security Info=False;User ID=board;"
+            u"Initial Catalog=office;Data Source=db1"_s);
+  EXPECT_EQ(BoardConnectionString(u"a;\"b"_s, u"board"_s, u"office"_s, u"db1"_s),
+            u"Provider=SQLOLEDB;Password=\"a;\"\"b\";Persist Security Info=False;"
+            u"User ID=board;Initial Catalog=office;Data Source=db1"_s);
+}
+
+// The whole road from the settings to the driver's keys: a password with
+// ";", "}", "=" and quotes, and the three forms of the data source.
+TEST(BoardRules, ConnectionStringReachesTheDriverIntact) {
+  const struct {
+    QString password;
+    QString dataSource;
+    QString odbc;
+  } rows[] = {
+      {u"a;b}c=d"_s, u"db1"_s,
+       u"Driver={FreeTDS};Server=db1;Database=office;UID=board;PWD={a;b}}c=d};"
+       u"TDS_Version=7.4;ClientCharset=UTF-8"_s},
+      {u"}}'\" x"_s, u"db1,14330"_s,
+       u"Driver={FreeTDS};Server=db1;Port=14330;Database=office;UID=board;PWD={}}}}'\" x};"
+       u"TDS_Version=7.4;ClientCharset=UTF-8"_s},
+      {u"=;="_s, u"db1\\BOARD"_s,
+       u"Driver={FreeTDS};Server=db1\\BOARD;Database=office;UID=board;PWD={=;=};"
+       u"TDS_Version=7.4;ClientCharset=UTF-8"_s},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(OdbcConnectionString(
+                  BoardConnectionString(row.password, u"board"_s, u"office"_s, row.dataSource),
+                  u"FreeTDS"_s),
+              row.odbc)
+        << row.password.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -1,0 +1,9 @@
+#include "QtClock.h"
+
+namespace kestrune {
+
+QDateTime QtClock::Now() {
+  return QDateTime::currentDateTime();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,13 @@
+#pragma once
+// The system's local date and time.
+
+#include "Clock.h"
+
+namespace kestrune {
+
+class QtClock : public Clock {
+ public:
+  QDateTime Now() override;
+};
+
+}  // namespace kestrune

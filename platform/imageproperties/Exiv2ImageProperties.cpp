@@ -1,0 +1,78 @@
+#include "Exiv2ImageProperties.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <exiv2/exiv2.hpp>
+#include <string>
+
+namespace kestrune {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void MuteExiv2() {
+  static const bool muted = [] {
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    Exiv2::LogMsg::setHandler([](int, const char*) {});
+    return true;
+  }();
+  (void)muted;
+}
+
+// Every EXIF tag of the image.  Tags 1 to 4 of any directory but GPSInfo
+// (the interoperability index is tag 1 too) are left out, so that those ids
+// always mean the GPS tags.
+std::vector<PropertyItem> ItemsOfImage(Exiv2::Image& image) {
+  image.readMetadata();
+  std::vector<PropertyItem> items;
+  const Exiv2::ExifData& exif = image.exifData();
+  for (const Exiv2::Exifdatum& datum : exif) {
+    const std::uint16_t tag = datum.tag();
+    if (tag >= 1 && tag <= 4 && datum.groupName() != "GPSInfo") continue;
+    PropertyItem item;
+    item.id = tag;
+    item.type = static_cast<std::uint16_t>(datum.typeId());
+    const long size = datum.size();
+    if (size > 0) {
+      item.value.resize(size);
+      datum.copy(reinterpret_cast<Exiv2::byte*>(item.value.data()), Exiv2::littleEndian);
+    }
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+}  // namespace
+
+Exiv2ImageProperties::Exiv2ImageProperties() {
+  MuteExiv2();
+}
+
+std::vector<PropertyItem> Exiv2ImageProperties::Items(const QString& path) {
+  // A pipe or a device would block or never end; only files are photos.
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
+  try {
+    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
+    if (!image.get()) return {};
+    return ItemsOfImage(*image);
+  } catch (...) {
+    return {};
+  }
+}
+
+std::vector<PropertyItem> Exiv2ImageProperties::ItemsOfData(const QByteArray& data) {
+  MuteExiv2();
+  if (data.isEmpty()) return {};
+  try {
+    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
+        reinterpret_cast<const Exiv2::byte*>(data.constData()), static_cast<long>(data.size()));
+    if (!image.get()) return {};
+    return ItemsOfImage(*image);
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace kestrune

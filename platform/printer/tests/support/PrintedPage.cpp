@@ -1,0 +1,70 @@
+#include "PrintedPage.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <climits>
+
+namespace kestrune::testing {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+QRect PixelRect(const QImage& page, const QRectF& regionMm, int dpi) {
+  const double k = dpi / kMmPerInch;
+  const QRect wanted(
+      QPoint(static_cast<int>(regionMm.left() * k), static_cast<int>(regionMm.top() * k)),
+      QPoint(static_cast<int>(regionMm.right() * k), static_cast<int>(regionMm.bottom() * k)));
+  return wanted.intersected(page.rect());
+}
+
+}  // namespace
+
+QImage RenderPdfPage(const QString& path, int dpi) {
+  QTemporaryDir dir;
+  if (!dir.isValid()) return QImage();
+  const QString base = dir.filePath(u"page"_s);
+  QProcess render;
+  render.start(u"pdftoppm"_s, {u"-r"_s, QString::number(dpi), u"-gray"_s, u"-singlefile"_s, u"-f"_s,
+                               u"1"_s, u"-l"_s, u"1"_s, path, base});
+  if (!render.waitForFinished(60000) || render.exitCode() != 0) return QImage();
+  return QImage(base + u".pgm"_s).convertToFormat(QImage::Format_Grayscale8);
+}
+
+QString PdfText(const QString& path) {
+  QProcess text;
+  text.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+  if (!text.waitForFinished(60000) || text.exitCode() != 0) return QString();
+  // Fonts may map a CJK glyph to its compatibility code point (the radical
+  // "⼯" for "工"); the compatibility form is the text as the reader sees it.
+  return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+std::optional<QRectF> DarkBoundsMm(const QImage& page, const QRectF& regionMm, int dpi) {
+  const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
+  const QRect region = PixelRect(grey, regionMm, dpi);
+  int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+  for (int y = region.top(); y <= region.bottom(); ++y) {
+    const uchar* row = grey.constScanLine(y);
+    for (int x = region.left(); x <= region.right(); ++x) {
+      if (row[x] >= 128) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return std::nullopt;
+  const double mm = kMmPerInch / dpi;
+  return QRectF(left * mm, top * mm, (right + 1 - left) * mm, (bottom + 1 - top) * mm);
+}
+
+QImage CropMm(const QImage& page, const QRectF& regionMm, int dpi) {
+  return page.copy(PixelRect(page, regionMm, dpi));
+}
+
+}  // namespace kestrune::testing

@@ -1,0 +1,28 @@
+#pragma once
+// A printed PDF page as the paper would show it: rendered to pixels by
+// poppler's pdftoppm and to text by pdftotext, both independent of Qt.
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <optional>
+
+namespace kestrune::testing {
+
+// Page 1 of the PDF at `path`, rendered in grey at `dpi`; a null image when
+// pdftoppm fails or is missing.
+QImage RenderPdfPage(const QString& path, int dpi);
+
+// The text of the PDF laid out as on the page (pdftotext -layout), in
+// Unicode compatibility form (NFKC); "" on failure.
+QString PdfText(const QString& path);
+
+// The bounds of the dark pixels (grey below 128) inside `region` of
+// `page`, in millimetres from the page's top-left corner at `dpi`; nothing
+// when the region holds no dark pixel.
+std::optional<QRectF> DarkBoundsMm(const QImage& page, const QRectF& regionMm, int dpi);
+
+// The part of `page` inside `regionMm`.
+QImage CropMm(const QImage& page, const QRectF& regionMm, int dpi);
+
+}  // namespace kestrune::testing

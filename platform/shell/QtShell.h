@@ -1,0 +1,14 @@
+#pragma once
+// Shell over the desktop: QDesktopServices for links, QProcess for programs.
+
+#include "Shell.h"
+
+namespace kestrune {
+
+class QtShell : public Shell {
+ public:
+  bool OpenLink(const QString& link) override;
+  bool StartProgram(const QString& path) override;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,66 @@
+#pragma once
+// A board database in memory: one row whose value the test sets (or no row
+// at all), failures scripted per call, and every connection string kept.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "BoardDatabase.h"
+
+namespace kestrune {
+
+class FakeBoardDatabase : public BoardDatabase {
+ public:
+  // The stored value: nullopt for a NULL, ignored when hasRow is false.
+  std::optional<QString> value;
+  bool hasRow = true;
+  // Set to make Open, Read or Replace fail with that status.
+  std::optional<BoardStatus> openFails;
+  std::optional<BoardStatus> readFails;
+  // Runs between a post's read and its write: another post landing there.
+  std::function<void()> beforeReplace;
+
+  QStringList opened;  // connection strings, in order
+  QStringList drivers;
+  int replaces = 0;
+
+  std::unique_ptr<BoardConnection> Open(const QString& connectionString, const QString& driver,
+                                        BoardWrite* failure = nullptr) override {
+    opened << connectionString;
+    drivers << driver;
+    if (openFails) {
+      if (failure) *failure = {*openFails, QStringLiteral("scripted")};
+      return nullptr;
+    }
+    return std::make_unique<Connection>(*this);
+  }
+
+ private:
+  class Connection : public BoardConnection {
+   public:
+    explicit Connection(FakeBoardDatabase& database) : database_(database) {}
+    BoardRead Read(const QString&) override {
+      if (database_.readFails) return {*database_.readFails, {}, false, QStringLiteral("scripted")};
+      if (!database_.hasRow) return {BoardStatus::NoRow, {}, false, {}};
+      return {BoardStatus::Ok, database_.value.value_or(QString()), !database_.value, {}};
+    }
+    BoardWrite Replace(const QString&, const QString&, const QString& expected, bool expectedIsNull,
+                       const QString& value) override {
+      if (auto hook = std::exchange(database_.beforeReplace, nullptr)) hook();
+      ++database_.replaces;
+      if (!database_.hasRow) return {BoardStatus::Changed, {}};
+      const bool same = expectedIsNull ? !database_.value : database_.value == expected;
+      if (!same) return {BoardStatus::Changed, {}};
+      database_.value = value;
+      return {BoardStatus::Ok, {}};
+    }
+
+   private:
+    FakeBoardDatabase& database_;
+  };
+};
+
+}  // namespace kestrune

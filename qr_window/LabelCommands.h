@@ -1,0 +1,27 @@
+#pragma once
+// The label command of the QR window: Command10 prints the code of Image1
+// with the lines wz2, userid and username under it, in one of the 24 cells
+// of an A4 sheet that the user names (LabelLayout), on the default printer.
+
+#include "Platform.h"
+
+namespace kestrune {
+
+class Form41;
+
+class LabelCommands {
+ public:
+  // Attaches Command10's Click; `form` outlives this.
+  LabelCommands(Form41& form, const Platform& platform);
+
+  // Asks, checks the cell and prints.  A refused print shows why and
+  // changes nothing; a printed one keeps the printed first line in wz2 and
+  // says so in the caption.
+  void Command10_Click();
+
+ private:
+  Form41& form_;
+  Platform platform_;
+};
+
+}  // namespace kestrune

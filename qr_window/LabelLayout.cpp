@@ -1,0 +1,77 @@
+#include "LabelLayout.h"
+
+#include <limits>
+
+namespace kestrune {
+
+using namespace Qt::StringLiterals;
+
+int CellX(int column) {
+  return column <= 1 ? 5 : 48 * (column - 1);
+}
+
+int CellY(int row) {
+  return row <= 1 ? 8 : 46 * (row - 1);
+}
+
+LabelPosition CheckLabelPosition(const QString& answer) {
+  if (answer.isEmpty()) return {};
+  QString t = answer;
+  if (t.size() == 1) t += u'1';
+  if (t.size() != 2) {
+    return {std::nullopt, u"请输入两个半角数字，第一个表示行，第二个表示列，程序中止.."_s};
+  }
+  const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  if (!isDigit(t[0]) || !isDigit(t[1])) {
+    return {std::nullopt, u"错误的行数列数，请输入半角的两个数字，表示行和列，程序中止.."_s};
+  }
+  const int row = t[0].unicode() - u'0';
+  const int column = t[1].unicode() - u'0';
+  if (row > 6)
+    return {std::nullopt, u"错误的行数，最高是6行，您输入了"_s + t[0] + u"，程序中止.."_s};
+  if (column > 4) {
+    return {std::nullopt, u"错误的列数，最高是4列，您输入了"_s + t[1] + u"，程序中止.."_s};
+  }
+  return {CellOrigin{CellX(column), CellY(row)}, QString()};
+}
+
+QString LabelFirstLine(const QString& wz2) {
+  const QString lower = wz2.toLower();
+  return lower.contains(u'g') ? lower : u"g"_s + lower;
+}
+
+int PrintOffset(const QString& text) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  if (!ok || value < std::numeric_limits<qint16>::min() ||
+      value > std::numeric_limits<qint16>::max()) {
+    return 0;
+  }
+  return value;
+}
+
+QString LabelQuestion() {
+  return u"您要在A4纸左上角打上奥维导航的坐标位置网页地址二维码吗？手机浏览器或微信扫描后在网页打开显示卫星地图及用户位置点.."_s;
+}
+
+QString LabelQuestionTitle() {
+  return u"是否打印二维码"_s;
+}
+
+QString PositionPrompt() {
+  return u"是否要设置打印位置，一张A4纸可以打印6行4列共24个二维码，默认为左上角开始第1行第1列 ..如果只输入1个数字，表示这行第1列"_s;
+}
+
+QString PositionTitle() {
+  return u"请输入两个数字表示打印的行和列"_s;
+}
+
+QString PositionDefault() {
+  return u"11"_s;
+}
+
+QString LabelSubmittedCaption() {
+  return u"打印任务已提交到默认打印机！"_s;
+}
+
+}  // namespace kestrune

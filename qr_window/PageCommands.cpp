@@ -1,0 +1,105 @@
+#include "PageCommands.h"
+
+#include "ClipboardPages.h"
+#include "Form41.h"
+
+namespace kestrune {
+
+using namespace Qt::StringLiterals;
+
+PageCommands::PageCommands(Form41& form, const Platform& platform)
+    : form_(form), platform_(platform) {
+  form_.Command7.Click = [this] { Command7_Click(); };
+  form_.Command8.Click = [this] { Command8_Click(); };
+  form_.Command9.Click = [this] { Command9_Click(); };
+  form_.Command3.Click = [this] { Command3_Click(); };
+}
+
+void PageCommands::Command7_Click() {
+  Dialogs& dialogs = *platform_.dialogs;
+  const QString text = platform_.clipboard->GetText();
+  if (text.isEmpty()) {
+    dialogs.MsgBox(EmptyClipboardMessage(), MsgBoxButtons::Ok);
+    return;
+  }
+  const QString marker = QString::fromUtf16(kClipboardMarker);
+  form_.Text2.SetText(marker);
+  form_.Text3.SetText(text);
+  if (text.size() <= kShortText) return;
+  form_.Label1.SetVisible(false);
+  if (text.size() <= kPageUnits) {
+    dialogs.MsgBox(LongTextHint(), MsgBoxButtons::Ok);
+    return;
+  }
+  // A window unloaded under the question pages nothing.
+  if (dialogs.MsgBox(PagingQuestion(text.size()), MsgBoxButtons::YesNo, PagingQuestionTitle()) !=
+          MsgBoxResult::Yes ||
+      form_.IsUnloaded()) {
+    return;
+  }
+  const std::optional<Paging> paging = PageClipboardText(text);
+  if (!paging) {
+    dialogs.MsgBox(TooManyPagesMessage(), MsgBoxButtons::Ok);
+    return;
+  }
+  form_.allcopy = paging->allcopy;
+  form_.allpage = paging->allpage;
+  form_.nowpage = 1;
+  form_.Text2.SetText(marker);
+  form_.Text3.SetText(paging->firstPage);
+  form_.Text2.SetVisible(false);
+  form_.Command1.SetVisible(false);
+  form_.Command2.SetEnabled(false);
+  form_.Command5.SetEnabled(false);
+  form_.Command7.SetEnabled(false);
+  form_.Command8.SetEnabled(true);
+  form_.Command8.SetFocus();
+  form_.SetCaption(PageCaption(1, form_.allpage));
+}
+
+void PageCommands::Command8_Click() {
+  const int pages = PageCount(form_.allcopy);
+  const int next = form_.nowpage + 1;
+  if (next > pages) {
+    form_.nowpage = static_cast<qint16>(pages);
+    platform_.dialogs->MsgBox(LastPageMessage(form_.nowpage), MsgBoxButtons::Ok);
+    form_.Command8.SetEnabled(false);
+    return;
+  }
+  form_.nowpage = static_cast<qint16>(next);
+  ShowPage(next);
+  form_.Command9.SetEnabled(true);
+}
+
+void PageCommands::Command9_Click() {
+  const int previous = form_.nowpage - 1;
+  if (previous <= 0) {
+    form_.nowpage = 1;
+    platform_.dialogs->MsgBox(FirstPageMessage(), MsgBoxButtons::Ok);
+    form_.Command9.SetEnabled(false);
+    return;
+  }
+  form_.nowpage = static_cast<qint16>(previous);
+  ShowPage(previous);
+  form_.Command8.SetEnabled(true);
+}
+
+void PageCommands::ShowPage(int page) {
+  form_.SetCaption(PageCaption(page, form_.allpage));
+  form_.Text2.SetText(QString::fromUtf16(kClipboardMarker));
+  form_.Text3.SetText(PageText(form_.allcopy, page));
+}
+
+void PageCommands::Command3_Click() {
+  platform_.clipboard->Clear();
+  const QString coordinates = form_.Text2.Text();
+  if (!coordinates.isEmpty() && !form_.Command9.Enabled() && !form_.Command8.Enabled()) {
+    platform_.clipboard->SetText(coordinates);
+    platform_.dialogs->MsgBox(CoordinatesCopiedMessage(), MsgBoxButtons::Ok);
+    return;
+  }
+  platform_.clipboard->SetText(form_.allcopy);
+  platform_.dialogs->MsgBox(PagedTextCopiedMessage(), MsgBoxButtons::Ok);
+}
+
+}  // namespace kestrune

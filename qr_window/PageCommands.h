@@ -1,0 +1,30 @@
+#pragma once
+// The paging commands of the QR window: Command7 takes the clipboard and,
+// for a long text, cuts it into pages (ClipboardPages); Command8 and
+// Command9 step through them; Command3 copies the coordinates or the whole
+// paged text.  Showing a page writes it into Text3, which generates its code.
+
+#include "Platform.h"
+
+namespace kestrune {
+
+class Form41;
+
+class PageCommands {
+ public:
+  // Attaches the four Clicks to `form`'s buttons; `form` outlives this.
+  PageCommands(Form41& form, const Platform& platform);
+
+  void Command7_Click();
+  void Command8_Click();
+  void Command9_Click();
+  void Command3_Click();
+
+ private:
+  void ShowPage(int page);
+
+  Form41& form_;
+  Platform platform_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,184 @@
+#include "QrWindowMenu.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <map>
+
+#include "Form41.h"
+#include "MapLinkCommands.h"
+#include "PhotoCommands.h"
+#include "ModalScope.h"
+#include "PictureImage.h"
+#include "QrOptions.h"
+
+namespace kestrune {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Entry = QrWindowMenu::Entry;
+
+Entry CommandEntry(const QString& text, CommandButton& command) {
+  return {text, [&command] { command.Click(); }, [&command] { return command.Enabled(); }, {}, {}};
+}
+
+void AddEntries(QMenu& menu, const std::vector<Entry>& entries,
+                std::map<QAction*, const Entry*>& actions) {
+  for (const Entry& entry : entries) {
+    if (!entry.submenu.empty()) {
+      QMenu* sub = menu.addMenu(entry.text);
+      sub->setEnabled(!entry.enabled || entry.enabled());
+      AddEntries(*sub, entry.submenu, actions);
+      continue;
+    }
+    QAction* action = menu.addAction(entry.text);
+    action->setEnabled(!entry.enabled || entry.enabled());
+    if (entry.checked) {
+      action->setCheckable(true);
+      action->setChecked(entry.checked());
+    }
+    actions[action] = &entry;
+  }
+}
+
+}  // namespace
+
+QrWindowMenu::QrWindowMenu(Form41& form, const Platform& platform)
+    : form_(form), platform_(platform) {
+  sections_ = {PictureSection(), PageSection(),  LabelSection(),
+               OptionSection(),  PhotoSection(), MapLinkSection()};
+  form_.Image1.ContextMenu = [this] { Popup(); };
+}
+
+QrWindowMenu::Section QrWindowMenu::PictureSection() {
+  const auto hasPicture = [this] { return static_cast<bool>(form_.Image1.Picture()); };
+  return {{u"复制二维码图片(&C)"_s, [this] { CopyPicture(); }, hasPicture, {}, {}},
+          {u"保存二维码图片(&S)..."_s, [this] { SavePicture(); }, hasPicture, {}, {}}};
+}
+
+QrWindowMenu::Section QrWindowMenu::PageSection() {
+  return {CommandEntry(u"分页显示剪贴板(&P)"_s, form_.Command7),
+          CommandEntry(u"下一页(&N)"_s, form_.Command8),
+          CommandEntry(u"上一页(&B)"_s, form_.Command9),
+          CommandEntry(u"复制全部文本(&A)"_s, form_.Command3)};
+}
+
+QrWindowMenu::Section QrWindowMenu::LabelSection() {
+  return {{u"打印二维码标签(&L)..."_s,
+           [this] { PrintLabel(); },
+           [this] { return form_.Command10.Enabled(); },
+           {},
+           {}}};
+}
+
+QrWindowMenu::Section QrWindowMenu::OptionSection() {
+  const QString names[] = {u"版本"_s, u"纠错等级"_s, u"掩模"_s, u"文字编码"_s};
+  const QStringList items[] = {VersionItems(), LevelItems(), MaskItems(), EncodingItems()};
+  Entry options{u"二维码选项(&O)"_s, {}, {}, {}, {}};
+  for (int list = 0; list < 4; ++list) {
+    Entry sub{names[list], {}, {}, {}, {}};
+    for (int index = 0; index < items[list].size(); ++index) {
+      sub.submenu.push_back({items[list][index],
+                             [this, list, index] { ChooseOption(list, index); },
+                             {},
+                             [this, list, index] { return form_.cmb1(list).ListIndex() == index; },
+                             {}});
+    }
+    options.submenu.push_back(std::move(sub));
+  }
+  return {std::move(options)};
+}
+
+QrWindowMenu::Section QrWindowMenu::PhotoSection() {
+  return {{u"载入照片GPS(&G)..."_s, [this] { form_.Photo().LoadPhoto(); }, {}, {}, {}},
+          {u"输入坐标(&I)..."_s, [this] { form_.Photo().EnterCoordinates(); }, {}, {}, {}},
+          {u"换算为度分秒(&D)"_s, [this] { form_.Photo().ConvertCoordinates(); }, {}, {}, {}}};
+}
+
+QrWindowMenu::Section QrWindowMenu::MapLinkSection() {
+  return {{u"谷歌地图链接(&M)"_s,
+           [this] { form_.MapLinks().PlaceLink(); },
+           [this] { return form_.MapLinks().PlaceLinkEnabled(); },
+           {},
+           {}},
+          {u"奥维地图链接(&V)"_s,
+           [this] { form_.MapLinks().MarkerLink(); },
+           [this] { return form_.MapLinks().MarkerLinkEnabled(); },
+           {},
+           {}},
+          {u"复制网址(&U)"_s, [this] { form_.MapLinks().CopyLink(); }, {}, {}, {}}};
+}
+
+// The window may close under the open menu (its one-minute timer runs on):
+// the scope keeps its controls alive until exec returns, and nothing is run
+// for a window that has gone.
+void QrWindowMenu::Popup() {
+  QWidget* window = form_.Window();
+  const QPointer<QWidget> alive(window);
+  std::function<void()> run;
+  {
+    ModalScope scope;
+    QMenu menu(window);
+    std::map<QAction*, const Entry*> actions;
+    for (std::size_t i = 0; i < sections_.size(); ++i) {
+      if (i > 0) menu.addSeparator();
+      AddEntries(menu, sections_[i], actions);
+    }
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (!alive || form_.IsUnloaded() || !chosen) return;
+    const auto found = actions.find(chosen);
+    if (found == actions.end() || !found->second->run) return;
+    run = found->second->run;
+  }
+  run();
+}
+
+void QrWindowMenu::CopyPicture() {
+  if (!form_.Image1.Picture()) return;
+  platform_.clipboard->SetImage(PictureToImage(*form_.Image1.Picture(), kPixelsPerModule));
+}
+
+void QrWindowMenu::SavePicture() {
+  // Kept here: the window may regenerate while the dialog is open.
+  const mdlFakeBarCode::PicturePtr picture = form_.Image1.Picture();
+  Dialogs& dialogs = *platform_.dialogs;
+  if (!picture) return;
+  QString path = dialogs.SaveFileName(u"保存二维码图片"_s, QDir::home().filePath(u"二维码.png"_s),
+                                      u"PNG 图片 (*.png)"_s);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += u".png"_s;
+  if (!PictureToImage(*picture, kPixelsPerModule).save(path, "PNG")) {
+    dialogs.MsgBox(u"二维码图片没有保存："_s + path, MsgBoxButtons::Ok);
+  }
+}
+
+void QrWindowMenu::PrintLabel() {
+  std::vector<InputField> fields = {
+      {u"第一行"_s, lastLines_[0]}, {u"第二行"_s, lastLines_[1]}, {u"第三行"_s, lastLines_[2]}};
+  for (;;) {
+    if (!platform_.dialogs->InputFields(u"打印二维码标签"_s, u"标签上二维码下面的三行文字："_s,
+                                        fields) ||
+        form_.IsUnloaded()) {
+      return;
+    }
+    if (!fields[0].value.isEmpty()) break;
+    platform_.dialogs->MsgBox(u"标签的第一行不能为空"_s, MsgBoxButtons::Ok);
+    if (form_.IsUnloaded()) return;
+  }
+  for (int i = 0; i < 3; ++i) lastLines_[i] = fields[i].value;
+  form_.wz2 = fields[0].value;
+  form_.userid = fields[1].value;
+  form_.username = fields[2].value;
+  form_.Command10.Click();
+}
+
+void QrWindowMenu::ChooseOption(int list, int index) {
+  form_.cmb1(list).SetListIndex(index);
+  form_.Generate();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,71 @@
+#pragma once
+// The QR window's right-click menu: the one place where the window's hidden
+// commands are within reach.  One section per command group, in order: the
+// picture (copy, save), the pages, the label, the code's options, the photo
+// and coordinates, the map links.  Each
+// entry runs the same handler as its command and is enabled exactly when
+// that command is.  A command group adds its section in the constructor.
+
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "Platform.h"
+
+namespace kestrune {
+
+class Form41;
+
+class QrWindowMenu {
+ public:
+  static constexpr int kPixelsPerModule = 8;
+
+  struct Entry {
+    QString text;                   // with its "&" accelerator
+    std::function<void()> run;      // unused for a submenu
+    std::function<bool()> enabled;  // none: always enabled
+    std::function<bool()> checked;  // none: not a checkable entry
+    std::vector<Entry> submenu;     // a submenu when not empty
+  };
+  using Section = std::vector<Entry>;
+
+  // Builds the sections and hooks the menu to Image1's right button;
+  // `form` outlives this.
+  QrWindowMenu(Form41& form, const Platform& platform);
+
+  // The sections as the menu shows them, separated by lines.
+  const std::vector<Section>& Sections() const { return sections_; }
+
+  // Opens the menu at the mouse, parented to the window, and runs the
+  // chosen entry if the window is still loaded when the menu closes.
+  void Popup();
+
+  // "复制二维码图片": the picture onto the clipboard.
+  void CopyPicture();
+  // "保存二维码图片...": asks for a file and writes the picture there as PNG
+  // (".png" added when the name has no suffix); says so when it cannot.
+  void SavePicture();
+  // "打印二维码标签...": asks for the three lines (preset with the last ones
+  // given in this window; the first one must not be empty), puts them into
+  // wz2, userid and username and runs Command10's Click.  Cancel does nothing.
+  void PrintLabel();
+  // An item of the options submenu: selects item `index` of cmb1(`list`)
+  // and runs the generation.
+  void ChooseOption(int list, int index);
+
+ private:
+  Section PictureSection();
+  Section PageSection();
+  Section LabelSection();
+  Section OptionSection();
+  Section PhotoSection();
+  Section MapLinkSection();
+
+  Form41& form_;
+  Platform platform_;
+  std::vector<Section> sections_;
+  std::array<QString, 3> lastLines_;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,150 @@
+// The label command with scripted answers and a recording printer: what is
+// asked, what each refusal says, and the page handed to the printer.
+
+#include <gtest/gtest.h>
+
+#include "FakePlatform.h"
+#include "Form41.h"
+#include "ImageRead.h"
+
+namespace kestrune {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kStartCaption = u"工单号文字转二维码 -  码如果很大很复杂，请全屏再扫"_s;
+
+class LabelCommandsTest : public ::testing::Test {
+ protected:
+  LabelCommandsTest() : form_(fake_.platform) {
+    form_.Text3.SetText(u"https://example.org/p?x=1"_s);
+    form_.wz2 = u"ABC"_s;
+  }
+  void Print(const QString& position) {
+    fake_.dialogs->AnswerMsgBox(MsgBoxResult::Yes);
+    fake_.dialogs->AnswerInputBox(position);
+    form_.Command10.Click();
+  }
+  const std::vector<FakeDialogs::Asked>& Asked() { return fake_.dialogs->AskedSoFar(); }
+
+  FakePlatform fake_;
+  Form41 form_;
+};
+
+TEST_F(LabelCommandsTest, NothingWithoutAFirstLine) {
+  form_.wz2.clear();
+  form_.Command10.Click();
+  EXPECT_TRUE(Asked().empty());
+  EXPECT_TRUE(fake_.printer->Printed().empty());
+}
+
+TEST_F(LabelCommandsTest, PrintsTheCodeAndLinesInTheChosenCell) {
+  form_.username = u"张三"_s;
+  Print(u"11"_s);
+  ASSERT_EQ(Asked().size(), 2u);
+  EXPECT_EQ(
+      Asked()[0].prompt,
+      u"您要在A4纸左上角打上奥维导航的坐标位置网页地址二维码吗？手机浏览器或微信扫描后在网页打开显示卫星地图及用户位置点.."_s);
+  EXPECT_EQ(Asked()[0].buttons, MsgBoxButtons::YesNo);
+  EXPECT_EQ(Asked()[0].title, u"是否打印二维码"_s);
+  EXPECT_EQ(Asked()[1].kind, FakeDialogs::Kind::InputBox);
+  EXPECT_EQ(
+      Asked()[1].prompt,
+      u"是否要设置打印位置，一张A4纸可以打印6行4列共24个二维码，默认为左上角开始第1行第1列 ..如果只输入1个数字，表示这行第1列"_s);
+  EXPECT_EQ(Asked()[1].title, u"请输入两个数字表示打印的行和列"_s);
+  EXPECT_EQ(Asked()[1].defaultText, u"11"_s);
+
+  ASSERT_EQ(fake_.printer->Printed().size(), 1u);
+  const LabelPage& page = fake_.printer->Printed()[0];
+  EXPECT_EQ(page.units, QSizeF(210, 297));
+  EXPECT_EQ(page.codeRect, QRectF(5, 13, 25, 25));
+  EXPECT_EQ(page.code.size(),
+            QSize(form_.Image1.Picture()->Width(), form_.Image1.Picture()->Height()));
+  EXPECT_EQ(testing::ReadQrBytes(page.code.scaled(page.code.size() * 4)),
+            "https://example.org/p?x=1");
+  EXPECT_EQ(page.fontFamily, u"宋体"_s);
+  EXPECT_EQ(page.fontPoints, 10);
+  // userid is empty: its line is left out, the third stays at Y + 33.
+  ASSERT_EQ(page.lines.size(), 2u);
+  EXPECT_EQ(page.lines[0].text, u"gabc"_s);
+  EXPECT_EQ(page.lines[0].topLeft, QPointF(5, 38));
+  EXPECT_EQ(page.lines[1].text, u"张三"_s);
+  EXPECT_EQ(page.lines[1].topLeft, QPointF(5, 46));
+  EXPECT_EQ(form_.wz2, u"gabc"_s);
+  EXPECT_EQ(form_.Caption(), u"打印任务已提交到默认打印机！"_s);
+}
+
+TEST_F(LabelCommandsTest, OffsetsAndCells) {
+  const struct {
+    QString position, x1, y1;
+    QPointF code;
+  } cases[] = {
+      {u"6"_s, u"0"_s, u"5"_s, {5, 235}}, {u"64"_s, u"0"_s, u"5"_s, {144, 235}},
+      {u"00"_s, u"0"_s, u"5"_s, {5, 13}}, {u"64"_s, u"3"_s, u"-2"_s, {147, 228}},
+      {u"23"_s, u"x"_s, u""_s, {96, 46}},
+  };
+  for (const auto& c : cases) {
+    form_.x1.SetText(c.x1);
+    form_.y1.SetText(c.y1);
+    form_.wz2 = u"Tag"_s;
+    Print(c.position);
+    ASSERT_FALSE(fake_.printer->Printed().empty());
+    const LabelPage& page = fake_.printer->Printed().back();
+    EXPECT_EQ(page.codeRect.topLeft(), c.code) << c.position.toStdString();
+    EXPECT_EQ(page.lines.at(0).text, u"tag"_s);
+    EXPECT_EQ(page.lines.at(0).topLeft, c.code + QPointF(0, 25));
+  }
+}
+
+TEST_F(LabelCommandsTest, RefusalsPrintNothing) {
+  const struct {
+    QString answer;
+    QString message;  // "" for a silent stop
+  } cases[] = {
+      {u"65"_s, u"错误的列数，最高是4列，您输入了5，程序中止.."_s},
+      {u"71"_s, u"错误的行数，最高是6行，您输入了7，程序中止.."_s},
+      {u"a1"_s, u"错误的行数列数，请输入半角的两个数字，表示行和列，程序中止.."_s},
+      {u"123"_s, u"请输入两个半角数字，第一个表示行，第二个表示列，程序中止.."_s},
+      {u""_s, u""_s},
+  };
+  for (const auto& c : cases) {
+    const std::size_t before = Asked().size();
+    Print(c.answer);
+    ASSERT_EQ(Asked().size(), before + (c.message.isEmpty() ? 2 : 3)) << c.answer.toStdString();
+    if (!c.message.isEmpty()) {
+      EXPECT_EQ(Asked().back().prompt, c.message);
+      EXPECT_EQ(Asked().back().buttons, MsgBoxButtons::Ok);
+      EXPECT_EQ(Asked().back().title, u""_s);
+    }
+  }
+  fake_.dialogs->AnswerMsgBox(MsgBoxResult::No);
+  form_.Command10.Click();
+  EXPECT_EQ(Asked().back().title, u"是否打印二维码"_s);
+  EXPECT_TRUE(fake_.printer->Printed().empty());
+  EXPECT_EQ(form_.wz2, u"ABC"_s);
+  EXPECT_EQ(form_.Caption(), kStartCaption);
+  EXPECT_TRUE(fake_.dialogs->AllAnswered());
+}
+
+TEST_F(LabelCommandsTest, AFailedPrintSaysWhyAndChangesNothing) {
+  fake_.printer->FailWith(u"没有设置默认打印机"_s);
+  Print(u"11"_s);
+  ASSERT_EQ(Asked().size(), 3u);
+  EXPECT_EQ(Asked()[2].prompt, u"二维码标签没有打印：没有设置默认打印机"_s);
+  EXPECT_EQ(Asked()[2].buttons, MsgBoxButtons::Ok);
+  EXPECT_EQ(Asked()[2].icon, MsgBoxIcon::Exclamation);
+  EXPECT_EQ(form_.wz2, u"ABC"_s);
+  EXPECT_EQ(form_.Caption(), kStartCaption);
+  EXPECT_FALSE(form_.IsUnloaded());
+}
+
+TEST_F(LabelCommandsTest, NoPictureStillPrintsTheLines) {
+  form_.Image1.SetPicture(nullptr);
+  Print(u"11"_s);
+  ASSERT_EQ(fake_.printer->Printed().size(), 1u);
+  EXPECT_TRUE(fake_.printer->Printed()[0].code.isNull());
+  EXPECT_EQ(fake_.printer->Printed()[0].lines.at(0).text, u"gabc"_s);
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -1,0 +1,75 @@
+// The label's cell from the typed position, the refusals with their
+// messages, the first line as printed, and the print offsets.
+
+#include <gtest/gtest.h>
+
+#include "LabelLayout.h"
+
+namespace kestrune {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+TEST(LabelLayoutTest, PositionsBecomeCellOrigins) {
+  const struct {
+    QString answer;
+    int x, y;
+  } cases[] = {
+      {u"11"_s, 5, 8},   {u"6"_s, 5, 230},  {u"64"_s, 144, 230}, {u"00"_s, 5, 8},
+      {u"23"_s, 96, 46}, {u"32"_s, 48, 92}, {u"44"_s, 144, 138}, {u"51"_s, 5, 184},
+      {u"10"_s, 5, 8},   {u"1"_s, 5, 8},
+  };
+  for (const auto& c : cases) {
+    const LabelPosition position = CheckLabelPosition(c.answer);
+    ASSERT_TRUE(position.origin.has_value()) << c.answer.toStdString();
+    EXPECT_EQ(position.origin->x, c.x) << c.answer.toStdString();
+    EXPECT_EQ(position.origin->y, c.y) << c.answer.toStdString();
+    EXPECT_EQ(position.message, u""_s);
+  }
+}
+
+TEST(LabelLayoutTest, RefusalsSayWhy) {
+  const QString twoDigits = u"请输入两个半角数字，第一个表示行，第二个表示列，程序中止.."_s;
+  const QString halfWidth = u"错误的行数列数，请输入半角的两个数字，表示行和列，程序中止.."_s;
+  const struct {
+    QString answer;
+    QString message;
+  } cases[] = {
+      {u"65"_s, u"错误的列数，最高是4列，您输入了5，程序中止.."_s},
+      {u"71"_s, u"错误的行数，最高是6行，您输入了7，程序中止.."_s},
+      {u"99"_s, u"错误的行数，最高是6行，您输入了9，程序中止.."_s},
+      {u"a1"_s, halfWidth},
+      {u"1a"_s, halfWidth},
+      {u"１２"_s, halfWidth},  // full-width digits
+      {u"a"_s, halfWidth},     // one character: "a1"
+      {u"123"_s, twoDigits},
+      {u"1 2"_s, twoDigits},
+  };
+  for (const auto& c : cases) {
+    const LabelPosition position = CheckLabelPosition(c.answer);
+    EXPECT_FALSE(position.origin.has_value()) << c.answer.toStdString();
+    EXPECT_EQ(position.message, c.message) << c.answer.toStdString();
+  }
+  const LabelPosition empty = CheckLabelPosition(u""_s);
+  EXPECT_FALSE(empty.origin.has_value());
+  EXPECT_EQ(empty.message, u""_s);
+}
+
+TEST(LabelLayoutTest, FirstLineLowerCasedWithAG) {
+  EXPECT_EQ(LabelFirstLine(u"ABC"_s), u"gabc"_s);
+  EXPECT_EQ(LabelFirstLine(u"Tag"_s), u"tag"_s);
+  EXPECT_EQ(LabelFirstLine(u"GPS 点"_s), u"gps 点"_s);
+  EXPECT_EQ(LabelFirstLine(u"坐标"_s), u"g坐标"_s);
+}
+
+TEST(LabelLayoutTest, OffsetsAreWholeSixteenBitNumbers) {
+  EXPECT_EQ(PrintOffset(u"5"_s), 5);
+  EXPECT_EQ(PrintOffset(u" -3 "_s), -3);
+  EXPECT_EQ(PrintOffset(u"32767"_s), 32767);
+  for (const QString& bad : {u""_s, u"2.5"_s, u"x"_s, u"32768"_s}) {
+    EXPECT_EQ(PrintOffset(bad), 0) << bad.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace kestrune
