@@ -26,9 +26,7 @@ add_library(kestrune_platform STATIC
   ${_platform}/picture/PictureView.cpp
 )
 target_include_directories(kestrune_platform PUBLIC ${_platform}/controls ${_platform}/picture)
-# The encoder's picture type is the one thing taken from qr/.
-target_link_libraries(kestrune_platform PUBLIC kestrune_platform_api Qt6::Widgets kestrune_qr
-  kestrune_textcodec)
+target_link_libraries(kestrune_platform PUBLIC kestrune_platform_api Qt6::Widgets kestrune_textcodec)
 # The one X11 call Qt does not make for us (KeepAbove).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)

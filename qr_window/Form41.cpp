@@ -10,6 +10,7 @@
 #include "PictureSizing.h"
 #include "QrOptions.h"
 #include "QrWindowMenu.h"
+#include "SymbolImage.h"
 #include "clsQRCode.h"
 
 namespace kestrune {
@@ -59,8 +60,9 @@ void Form41::Generate() {
   // A length beyond Encode's range is as much too long as any other.
   const auto length = static_cast<std::int32_t>(
       std::min<std::size_t>(bytes.size(), std::numeric_limits<std::int32_t>::max()));
-  Image1.SetPicture(qrCode_->Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), length,
-                                    options.version, options.ecLevel, options.mask));
+  Image1.SetPicture(
+      SymbolModules(qrCode_->Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), length,
+                                    options.version, options.ecLevel, options.mask)));
   // No picture for a text says nothing by itself: the box tells why.
   const int limitVersion = options.version >= 1 && options.version <= 40 ? options.version : 40;
   Image1.SetHint(Image1.Picture() ? QString()

@@ -36,7 +36,7 @@ void LabelCommands::Command10_Click() {
 
   LabelPage page;
   page.units = QSizeF(kLabelPageUnitsAcross, kLabelPageUnitsDown);
-  if (const auto& picture = form_.Image1.Picture()) page.code = PictureToImage(*picture, 1);
+  if (const ModuleImage& picture = form_.Image1.Picture()) page.code = *picture;
   page.codeRect = QRectF(x, y, kLabelCodeSize, kLabelCodeSize);
   page.fontFamily = QString::fromUtf16(kLabelFontFamily);
   page.fontPoints = kLabelFontPoints;

@@ -139,19 +139,19 @@ void QrWindowMenu::Popup() {
 
 void QrWindowMenu::CopyPicture() {
   if (!form_.Image1.Picture()) return;
-  platform_.clipboard->SetImage(PictureToImage(*form_.Image1.Picture(), kPixelsPerModule));
+  platform_.clipboard->SetImage(ScaleModules(*form_.Image1.Picture(), kPixelsPerModule));
 }
 
 void QrWindowMenu::SavePicture() {
   // Kept here: the window may regenerate while the dialog is open.
-  const mdlFakeBarCode::PicturePtr picture = form_.Image1.Picture();
+  const ModuleImage picture = form_.Image1.Picture();
   Dialogs& dialogs = *platform_.dialogs;
   if (!picture) return;
   QString path = dialogs.SaveFileName(u"保存二维码图片"_s, QDir::home().filePath(u"二维码.png"_s),
                                       u"PNG 图片 (*.png)"_s);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += u".png"_s;
-  if (!PictureToImage(*picture, kPixelsPerModule).save(path, "PNG")) {
+  if (!ScaleModules(*picture, kPixelsPerModule).save(path, "PNG")) {
     dialogs.MsgBox(u"二维码图片没有保存："_s + path, MsgBoxButtons::Ok);
   }
 }

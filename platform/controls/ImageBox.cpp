@@ -32,11 +32,11 @@ ImageBox::ImageBox(QWidget* parent)
     : Control(new ImageBoxView(parent, ContextMenu), MouseClicks::Raise),
       view_(static_cast<PictureView*>(Widget())) {}
 
-void ImageBox::SetPicture(mdlFakeBarCode::PicturePtr picture) {
+void ImageBox::SetPicture(ModuleImage picture) {
   view_->SetPicture(std::move(picture));
 }
 
-const mdlFakeBarCode::PicturePtr& ImageBox::Picture() const {
+const ModuleImage& ImageBox::Picture() const {
   return view_->Picture();
 }
 

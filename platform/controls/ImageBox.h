@@ -1,9 +1,9 @@
 #pragma once
-// An image box showing an encoder picture (see PictureView); without a
+// An image box showing a picture of modules (see PictureView); without a
 // picture it is an invisible area that still reports the mouse.
 
 #include "Control.h"
-#include "mdlFakeBarCode.h"
+#include "PictureImage.h"
 
 class QWidget;
 
@@ -16,8 +16,8 @@ class ImageBox : public Control {
   explicit ImageBox(QWidget* parent);
 
   // No picture (nullptr) shows nothing.
-  void SetPicture(mdlFakeBarCode::PicturePtr picture);
-  const mdlFakeBarCode::PicturePtr& Picture() const;
+  void SetPicture(ModuleImage picture);
+  const ModuleImage& Picture() const;
   // A short text shown while the box has no picture ("" for none).
   void SetHint(const QString& hint);
   QString Hint() const;

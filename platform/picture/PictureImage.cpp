@@ -5,31 +5,23 @@
 
 namespace kestrune {
 
-namespace {
-
-uchar Grey(std::uint8_t value) {
-  switch (value) {
-    case mdlFakeBarCode::kWhite:
-      return 255;
-    case mdlFakeBarCode::kGrey:
-      return 128;
-    default:
-      return 0;
-  }
+ModuleImage MakeModuleImage(const QImage& image) {
+  if (image.isNull()) return nullptr;
+  return std::make_shared<const QImage>(image.convertToFormat(QImage::Format_Grayscale8));
 }
 
-}  // namespace
-
-QImage PictureToImage(const mdlFakeBarCode::Picture& picture, int scale) {
-  const int width = picture.Width();
-  const int height = picture.Height();
-  if (scale < 1 || width <= 0 || height <= 0) return QImage();
+QImage ScaleModules(const QImage& modules, int scale) {
+  const int width = modules.width();
+  const int height = modules.height();
+  if (scale < 1 || modules.isNull()) return QImage();
+  const QImage grey = modules.convertToFormat(QImage::Format_Grayscale8);
   QImage image(width * scale, height * scale, QImage::Format_Grayscale8);
   if (image.isNull()) return image;  // too large to allocate
   for (int y = 0; y < height; ++y) {
+    const uchar* source = grey.constScanLine(y);
     uchar* row = image.scanLine(y * scale);
     for (int x = 0; x < width; ++x) {
-      std::memset(row + static_cast<std::size_t>(x) * scale, Grey(picture.At(x, y)), scale);
+      std::memset(row + static_cast<std::size_t>(x) * scale, source[x], scale);
     }
     for (int copy = 1; copy < scale; ++copy) {
       std::memcpy(image.scanLine(y * scale + copy), row, static_cast<std::size_t>(width) * scale);

@@ -1,18 +1,23 @@
 #pragma once
-// Encoder pictures as Qt images.  Scaling is by whole pixels per module and
-// never smooths: every module then has the same width on screen, which is
-// what a phone camera needs to read a dense code.
+// Pictures of modules as the windows hold them: one pixel per module, an
+// 8-bit grey image (255 light, 0 dark, 128 grey), shared and never changed
+// once made.  Scaling is by whole pixels per module and never smooths:
+// every module then has the same width on screen, which is what a phone
+// camera needs to read a dense code.
 
 #include <QImage>
-
-#include "mdlFakeBarCode.h"
+#include <memory>
 
 namespace kestrune {
 
-// The picture at `scale` (>= 1) pixels per pixel, as an 8-bit grey image:
-// white 255, black 0, grey 128; other values black.  A null image for
-// scale < 1.
-QImage PictureToImage(const mdlFakeBarCode::Picture& picture, int scale);
+using ModuleImage = std::shared_ptr<const QImage>;
+
+// Wraps `image` as 8-bit grey; nullptr for a null image.
+ModuleImage MakeModuleImage(const QImage& image);
+
+// `modules` at `scale` (>= 1) pixels per module, unsmoothed.  A null image
+// for scale < 1, a null input, or a result too large to allocate.
+QImage ScaleModules(const QImage& modules, int scale);
 
 // The largest whole scale at which a width x height picture fits a
 // boxWidth x boxHeight box; 0 when it does not fit even at scale 1.

@@ -2,13 +2,12 @@
 
 #include <QPainter>
 
-#include "PictureImage.h"
 
 namespace kestrune {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {}
 
-void PictureView::SetPicture(mdlFakeBarCode::PicturePtr picture) {
+void PictureView::SetPicture(ModuleImage picture) {
   picture_ = std::move(picture);
   scaled_ = QImage();
   scaledAt_ = 0;
@@ -52,10 +51,10 @@ void PictureView::paintEvent(QPaintEvent*) {
   const qreal ratio = devicePixelRatioF();
   const int deviceWidth = static_cast<int>(area.width() * ratio);
   const int deviceHeight = static_cast<int>(area.height() * ratio);
-  const int scale = FitScale(picture_->Width(), picture_->Height(), deviceWidth, deviceHeight);
+  const int scale = FitScale(picture_->width(), picture_->height(), deviceWidth, deviceHeight);
   if (scale == 0) {
     // Too small for one pixel per module: show all of it, unsmoothed.
-    const QImage whole = PictureToImage(*picture_, 1);
+    const QImage& whole = *picture_;
     const QSize fitted = whole.size().scaled(area.size(), Qt::KeepAspectRatio);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QRect(area.topLeft() + QPoint((area.width() - fitted.width()) / 2,
@@ -65,15 +64,15 @@ void PictureView::paintEvent(QPaintEvent*) {
     return;
   }
   if (scale != scaledAt_) {
-    scaled_ = PictureToImage(*picture_, scale);
+    scaled_ = ScaleModules(*picture_, scale);
     scaled_.setDevicePixelRatio(ratio);
     scaledAt_ = scale;
   }
   // Whole device pixels for the offset too, so no module straddles a pixel.
   const int left =
-      static_cast<int>(area.left() * ratio) + (deviceWidth - picture_->Width() * scale) / 2;
+      static_cast<int>(area.left() * ratio) + (deviceWidth - picture_->width() * scale) / 2;
   const int top =
-      static_cast<int>(area.top() * ratio) + (deviceHeight - picture_->Height() * scale) / 2;
+      static_cast<int>(area.top() * ratio) + (deviceHeight - picture_->height() * scale) / 2;
   painter.drawImage(QPointF(left / ratio, top / ratio), scaled_);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Shows an encoder picture at the largest whole number of device pixels per
+// Shows a picture of modules (PictureImage.h) at the largest whole number of device pixels per
 // module that fits the part of the box inside its window, centred there on
 // white.  Without a picture it paints only its hint, if any, so the window
 // shows through.  A box smaller than the picture shows it
@@ -9,7 +9,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "mdlFakeBarCode.h"
+#include "PictureImage.h"
 
 class QPainter;
 
@@ -19,8 +19,8 @@ class PictureView : public QWidget {
  public:
   explicit PictureView(QWidget* parent);
 
-  void SetPicture(mdlFakeBarCode::PicturePtr picture);
-  const mdlFakeBarCode::PicturePtr& Picture() const { return picture_; }
+  void SetPicture(ModuleImage picture);
+  const ModuleImage& Picture() const { return picture_; }
   // Drawn in the shown area while there is no picture; "" draws nothing.
   void SetHint(const QString& hint);
   const QString& Hint() const { return hint_; }
@@ -33,7 +33,7 @@ class PictureView : public QWidget {
 
   void PaintHint(QPainter& painter);
 
-  mdlFakeBarCode::PicturePtr picture_;
+  ModuleImage picture_;
   QString hint_;
   QImage scaled_;  // the picture at the scale last painted
   int scaledAt_ = 0;

@@ -15,10 +15,17 @@
 namespace kestrune {
 namespace {
 
-mdlFakeBarCode::PicturePtr EncodeText(const std::string& text) {
+// The symbol of `text` as one grey pixel per module.
+ModuleImage EncodeText(const std::string& text) {
   clsQRCode coder;
-  return coder.Encode(reinterpret_cast<const std::uint8_t*>(text.data()),
-                      static_cast<std::int32_t>(text.size()), 0, 2, -1);
+  const auto symbol = coder.Encode(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                   static_cast<std::int32_t>(text.size()), 0, 2, -1);
+  if (!symbol) return nullptr;
+  QImage modules(symbol->Width(), symbol->Height(), QImage::Format_Grayscale8);
+  for (int y = 0; y < symbol->Height(); ++y)
+    for (int x = 0; x < symbol->Width(); ++x)
+      modules.scanLine(y)[x] = symbol->At(x, y) == mdlFakeBarCode::kBlack ? 0 : 255;
+  return MakeModuleImage(modules);
 }
 
 QImage Painted(PictureView& view) {
@@ -41,15 +48,15 @@ TEST_P(PictureViewBoxTest, EveryModuleIsTheSameWholeNumberOfPixels) {
   view.SetPicture(picture);
   const QImage shown = Painted(view);
 
-  const int scale = FitScale(picture->Width(), picture->Height(), view.width(), view.height());
+  const int scale = FitScale(picture->width(), picture->height(), view.width(), view.height());
   ASSERT_GE(scale, 1);
-  const int left = (view.width() - picture->Width() * scale) / 2;
-  const int top = (view.height() - picture->Height() * scale) / 2;
+  const int left = (view.width() - picture->width() * scale) / 2;
+  const int top = (view.height() - picture->height() * scale) / 2;
   for (int y = 0; y < shown.height(); ++y) {
     for (int x = 0; x < shown.width(); ++x) {
       const int mx = (x - left) / scale, my = (y - top) / scale;
-      const bool inside = x >= left && y >= top && mx < picture->Width() && my < picture->Height();
-      const int want = inside && picture->At(mx, my) == mdlFakeBarCode::kBlack ? 0 : 255;
+      const bool inside = x >= left && y >= top && mx < picture->width() && my < picture->height();
+      const int want = inside ? qGray(picture->pixel(mx, my)) : 255;
       ASSERT_EQ(qGray(shown.pixel(x, y)), want) << "at " << x << "," << y;
     }
   }
@@ -82,7 +89,7 @@ TEST(PictureViewTest, WithoutAPictureTheParentShowsThrough) {
 TEST(PictureViewTest, BoxSmallerThanThePictureShowsAllOfIt) {
   const auto picture = EncodeText(std::string(300, 'k'));  // well above 60 modules
   ASSERT_TRUE(picture);
-  ASSERT_GT(picture->Width(), 60);
+  ASSERT_GT(picture->width(), 60);
   PictureView view(nullptr);
   view.resize(60, 60);
   view.SetPicture(picture);
@@ -94,12 +101,12 @@ TEST(PictureViewTest, BoxSmallerThanThePictureShowsAllOfIt) {
   EXPECT_GT(darkInCorner, 0);
 }
 
-TEST(PictureImageTest, ScaledImageReadsBackAndHasItsQuietZone) {
+TEST(PictureImageTest, ScaledModulesReadBackAndKeepTheQuietZone) {
   const std::string text = "工作单号";  // UTF-8 bytes, byte mode
   const auto picture = EncodeText(text);
   ASSERT_TRUE(picture);
-  const QImage image = PictureToImage(*picture, 8);
-  ASSERT_EQ(image.width(), picture->Width() * 8);
+  const QImage image = ScaleModules(*picture, 8);
+  ASSERT_EQ(image.width(), picture->width() * 8);
   for (int i = 0; i < 4 * 8; ++i) EXPECT_EQ(qGray(image.pixel(i, i)), 255);
   const auto read = testing::ReadQrBytes(image);
   ASSERT_TRUE(read.has_value());

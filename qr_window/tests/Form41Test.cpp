@@ -27,7 +27,7 @@ class Form41Test : public ::testing::Test {
   }
   int ShownVersion() {
     const auto& picture = form().Image1.Picture();
-    return picture ? (picture->Width() - 8 - 17) / 4 : 0;
+    return picture ? (picture->width() - 8 - 17) / 4 : 0;
   }
 
   FakePlatform fake_;
@@ -114,8 +114,8 @@ TEST_F(Form41Test, AutomaticMaskIsMaskZero) {
   form().Command1.Click();
   const auto one = form().Image1.Picture();
   ASSERT_TRUE(automatic && zero && one);
-  EXPECT_EQ(automatic->Pixels(), zero->Pixels());
-  EXPECT_NE(zero->Pixels(), one->Pixels());
+  EXPECT_EQ(*automatic, *zero);
+  EXPECT_NE(*zero, *one);
 }
 
 TEST_F(Form41Test, TooLongForVersion40ShowsNoPictureAndNoMessage) {

@@ -59,7 +59,7 @@ TEST_F(LabelCommandsTest, PrintsTheCodeAndLinesInTheChosenCell) {
   EXPECT_EQ(page.units, QSizeF(210, 297));
   EXPECT_EQ(page.codeRect, QRectF(5, 13, 25, 25));
   EXPECT_EQ(page.code.size(),
-            QSize(form_.Image1.Picture()->Width(), form_.Image1.Picture()->Height()));
+            QSize(form_.Image1.Picture()->width(), form_.Image1.Picture()->height()));
   EXPECT_EQ(testing::ReadQrBytes(page.code.scaled(page.code.size() * 4)),
             "https://example.org/p?x=1");
   EXPECT_EQ(page.fontFamily, u"宋体"_s);

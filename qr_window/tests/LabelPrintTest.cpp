@@ -124,7 +124,7 @@ TEST(LabelPrintTest, PdfOfEachCell) {
     ASSERT_TRUE(window.printer->last.printed) << window.printer->last.reason.toStdString();
     EXPECT_EQ(window.form->Caption(), u"打印任务已提交到默认打印机！"_s);
     ExpectLabelAt(pdf, window.printer->last.drawingAreaMm, c.at,
-                  window.form->Image1.Picture()->Width());
+                  window.form->Image1.Picture()->width());
   }
 }
 
@@ -155,7 +155,7 @@ TEST(LabelPrintTest, DefaultPrinterOfAPrivateCups) {
   EXPECT_EQ(window.form->Caption(), u"打印任务已提交到默认打印机！"_s);
   EXPECT_EQ(window.form->wz2, u"gabc"_s);
   ExpectLabelAt(job, window.printer->last.drawingAreaMm, {144, 235},
-                window.form->Image1.Picture()->Width());
+                window.form->Image1.Picture()->width());
   EXPECT_EQ(cups.WaitForJob(300), QString());  // one job
 }
 

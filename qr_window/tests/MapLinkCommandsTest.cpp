@@ -23,7 +23,7 @@ class MapLinkCommandsTest : public ::testing::Test {
 
   std::optional<std::string> CodeShown() const {
     if (!form_.Image1.Picture()) return std::nullopt;
-    return testing::ReadQrBytes(PictureToImage(*form_.Image1.Picture(), 8));
+    return testing::ReadQrBytes(ScaleModules(*form_.Image1.Picture(), 8));
   }
   QStringList Prompts() const {
     QStringList prompts;

@@ -50,7 +50,7 @@ class QrWindowMenuTest : public ::testing::Test {
     ASSERT_TRUE(!entry.enabled || entry.enabled()) << text.toStdString();
     entry.run();
   }
-  int SymbolPixels() { return form().Image1.Picture()->Width() * 8; }
+  int SymbolPixels() { return form().Image1.Picture()->width() * 8; }
 
   FakePlatform fake_;
   std::unique_ptr<Form41> form_;
