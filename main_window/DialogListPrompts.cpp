@@ -2,14 +2,16 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 bool DialogListPrompts::ConfirmDuplicate() {
-  return dialogs_.MsgBox(QString::fromUtf8("此工单号已经有了，是否继续重复添加到列表？"),
+  return dialogs_.MsgBox(u"此工单号已经有了，是否继续重复添加到列表？"_s,
                          MsgBoxButtons::YesNo,
-                         QString::fromUtf8("是否继续加到列表")) == MsgBoxResult::Yes;
+                         u"是否继续加到列表"_s) == MsgBoxResult::Yes;
 }
 
 QString DialogListPrompts::AskDistrict(const QString& suggested) {
-  return dialogs_.InputBox(QString::fromUtf8("请输入台区名称.."), QString::fromUtf8("输入台区名称"),
+  return dialogs_.InputBox(u"请输入台区名称.."_s, u"输入台区名称"_s,
                            suggested);
 }
 

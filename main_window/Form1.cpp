@@ -5,6 +5,8 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 Form1::Form1(const Platform& platform)
     : platform_(platform),
       prompts_(*platform_.dialogs),
@@ -23,8 +25,8 @@ Form1::Form1(const Platform& platform)
         return board;
       }),
       menu_(*this) {
-  gongb = QString::fromUtf8("后坛");
-  gdtxt = QString::fromUtf8("工作单号");
+  gongb = u"后坛"_s;
+  gdtxt = u"工作单号"_s;
 
   Combo1.Change = [this] { Combo1_Change(); };
   Combo1.Click = [this] { StopAutoDock(); };
@@ -87,8 +89,8 @@ void Form1::Command3_Click() {
 
 void Form1::Check1_Click() {
   if (Check1.Value() != 1) return;
-  gdtxt = platform_.dialogs->InputBox(QString::fromUtf8("请输入“工作单号”文字，如装表工作单号"),
-                                      QString::fromUtf8("输入文字"), gdtxt);
+  gdtxt = platform_.dialogs->InputBox(u"请输入“工作单号”文字，如装表工作单号"_s,
+                                      u"输入文字"_s, gdtxt);
 }
 
 void Form1::Command4_Click() {
@@ -104,7 +106,7 @@ void Form1::Command4_Click() {
 }
 
 void Form1::Command5_Click() {
-  if (platform_.appFolder->FileExists(platform_.appFolder->Path() + QLatin1String("/no.txt"))) {
+  if (platform_.appFolder->FileExists(platform_.appFolder->Path() + u"/no.txt"_s)) {
     SetLeft(0);
     DockMainWindow();
   } else {

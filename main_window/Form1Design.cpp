@@ -6,6 +6,8 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
@@ -15,16 +17,16 @@ constexpr std::uint32_t kBlack = 0x00000000;
 constexpr std::uint32_t kLightGrey = 0x00E0E0E0;
 
 QFont Song(double points) {
-  return MakeFont(QString::fromUtf8("宋体"), points, true);
+  return MakeFont(u"宋体"_s, points, true);
 }
 
 }  // namespace
 
 Form1Design::Form1Design() : Form(kWindowFlags, 930, 975, 11310, 7200) {
   SetCaption(
-      QString::fromUtf8("Kestrune - 切换为ALT+TAB 或者 CTRL+ESC       - Design by Harrowmede"));
+      u"Kestrune - 切换为ALT+TAB 或者 CTRL+ESC       - Design by Harrowmede"_s);
   // The face and size of the controls that name no font of their own.
-  Window()->setFont(MakeFont(QString::fromUtf8("宋体"), 9, false));
+  Window()->setFont(MakeFont(u"宋体"_s, 9, false));
 
   Image1.Move(0, 0, 2535, 7215);
   Image1.Widget()->lower();
@@ -35,8 +37,8 @@ Form1Design::Form1Design() : Form(kWindowFlags, 930, 975, 11310, 7200) {
   Label1.SetBackColor(kBlack);
 
   Combo1.Move(5400, 960, 5295, 555);
-  Combo1.SetText(QString::fromUtf8("0308001000032"));
-  Combo1.AddItem(QString::fromUtf8("0308001000032"));
+  Combo1.SetText(u"0308001000032"_s);
+  Combo1.AddItem(u"0308001000032"_s);
   Combo1.SetFont(Song(21.75));
   Combo1.SetBackColor(kLightGrey);
   Combo1.SetForeColor(0x000000FF);

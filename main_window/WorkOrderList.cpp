@@ -3,9 +3,11 @@
 #include <QStringList>
 
 namespace kestrune {
+
+using namespace Qt::StringLiterals;
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLf = u"\r\n"_s;
 
 }  // namespace
 
@@ -59,7 +61,7 @@ QString ExportList(const QString& list, const QString& box, bool dash, bool sing
   }
   // The test is on the default header word, whatever gdtxt holds: a list that
   // was exported once already is not given a second header.
-  if (singleLine && !result.contains(QStringLiteral("工作单号"))) {
+  if (singleLine && !result.contains(u"工作单号"_s)) {
     result.prepend(gdtxt);
     result.remove(kCrLf);
   }

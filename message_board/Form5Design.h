@@ -10,18 +10,20 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 class Form5Design : public Form {
  public:
   Form5Design();
 
-  CommandButton Command6{Window(), QStringLiteral("复制选中文本并转二维码")};
+  CommandButton Command6{Window(), u"复制选中文本并转二维码"_s};
   Timer Timer1{60000, true};  // refresh every minute
-  CommandButton Command4{Window(), QStringLiteral("复制选中文本并关闭")};
-  CommandButton Command5{Window(), QStringLiteral("粘贴直发")};
-  CommandButton Command3{Window(), QStringLiteral("复制选中文本")};
-  CommandButton Command2{Window(), QStringLiteral("刷新")};
+  CommandButton Command4{Window(), u"复制选中文本并关闭"_s};
+  CommandButton Command5{Window(), u"粘贴直发"_s};
+  CommandButton Command3{Window(), u"复制选中文本"_s};
+  CommandButton Command2{Window(), u"刷新"_s};
   TextBox Text2{Window(), TextBox::Lines::Multi, TextBox::ScrollBars::Vertical};
-  CommandButton Command1{Window(), QStringLiteral("发留言")};
+  CommandButton Command1{Window(), u"发留言"_s};
   TextBox Text1{Window(), TextBox::Lines::Multi, TextBox::ScrollBars::Vertical};
 };
 

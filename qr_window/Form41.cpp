@@ -15,6 +15,8 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 Form41::Form41(const Platform& platform)
     : platform_(platform),
       pageCommands_(std::make_unique<PageCommands>(*this, platform)),
@@ -46,7 +48,7 @@ void Form41::Load() {
 void Form41::Generate() {
   const QString marker = QString::fromUtf16(kClipboardMarker);
   if (Text2.Text() != marker && Text3.Text().isEmpty()) {
-    platform_.dialogs->MsgBox(QString::fromUtf8("【错误】有经纬度数值才能生成谷歌URL的二维码！"),
+    platform_.dialogs->MsgBox(u"【错误】有经纬度数值才能生成谷歌URL的二维码！"_s,
                               MsgBoxButtons::Ok);
     return;
   }

@@ -4,6 +4,8 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
@@ -14,7 +16,7 @@ constexpr std::uint32_t kWhite = 0x00FFFFFF;
 }  // namespace
 
 Form41Design::Form41Design() : Form(kWindowFlags, 1470, 1245, 7020, 6825) {
-  SetCaption(QString::fromUtf8("工单号文字转二维码 -  码如果很大很复杂，请全屏再扫"));
+  SetCaption(u"工单号文字转二维码 -  码如果很大很复杂，请全屏再扫"_s);
   SetBackColor(kWhite);
 
   y1.Move(11400, 2640, 180, 270);

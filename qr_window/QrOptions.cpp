@@ -8,6 +8,8 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList Numbered(const char* first, int from, int to) {
@@ -48,8 +50,8 @@ QString TooLongHint(std::size_t byteCount, int version, int ecLevel, int dataCod
   // Mode indicator and the byte count field (ISO/IEC 18004, Table 3).
   const int headerBits = 4 + (version < 10 ? 8 : 16);
   const int limit = std::max(0, (8 * dataCodewords - headerBits) / 8);
-  const QChar level = QStringLiteral("LMQH").at(std::clamp(ecLevel, 1, 4) - 1);
-  return QString::fromUtf8("文字太长，无法生成二维码\n%1 字节，%2 级别最多 %3 字节")
+  const QChar level = u"LMQH"_s.at(std::clamp(ecLevel, 1, 4) - 1);
+  return u"文字太长，无法生成二维码\n%1 字节，%2 级别最多 %3 字节"_s
       .arg(byteCount)
       .arg(level)
       .arg(limit);

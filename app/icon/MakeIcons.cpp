@@ -7,6 +7,8 @@
 
 #include "KestruneIcon.h"
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
@@ -17,7 +19,7 @@ int main(int argc, char** argv) {
   const QDir folder(QString::fromLocal8Bit(argv[1]));
   for (int i = 2; i < argc; ++i) {
     const int size = QByteArray(argv[i]).toInt();
-    const QString sized = QStringLiteral("%1x%1").arg(size);
+    const QString sized = u"%1x%1"_s.arg(size);
     if (size <= 0 || !folder.mkpath(sized) ||
         !kestrune::DrawKestruneIcon(size).save(folder.filePath(sized + "/kestrune.png"), "PNG")) {
       std::fprintf(stderr, "cannot write the %s icon\n", argv[i]);

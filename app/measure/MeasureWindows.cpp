@@ -15,6 +15,8 @@
 #include <QThread>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 int Px(int twips) {
@@ -29,7 +31,7 @@ bool MainWindowPainted(QScreen* screen) {
 }
 
 long ResidentKb(qint64 pid) {
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  QFile status(u"/proc/%1/status"_s.arg(pid));
   if (!status.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& line : status.readAll().split('\n')) {
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();

@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 
 namespace kestrune {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 TEST(NoDisplayTest, SaysSoInOneLineAndEndsWithStatusOne) {
@@ -18,7 +20,7 @@ TEST(NoDisplayTest, SaysSoInOneLineAndEndsWithStatusOne) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
       env.remove(QString::fromLatin1(name));
-    if (*c.display) env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+    if (*c.display) env.insert(u"DISPLAY"_s, QString::fromLatin1(c.display));
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(KESTRUNE_PROGRAM), {});
@@ -26,7 +28,7 @@ TEST(NoDisplayTest, SaysSoInOneLineAndEndsWithStatusOne) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.name;
     EXPECT_EQ(program.exitCode(), 1) << c.name;
     const QString said = QString::fromUtf8(program.readAllStandardError()).trimmed();
-    EXPECT_TRUE(said.contains(QStringLiteral("no graphical display"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(u"no graphical display"_s)) << said.toStdString();
     EXPECT_FALSE(said.contains(u'\n')) << said.toStdString();
   }
 }

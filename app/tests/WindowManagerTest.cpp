@@ -11,6 +11,8 @@
 #include "XvfbDisplay.h"
 
 namespace kestrune {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 struct Geometry {
@@ -21,7 +23,7 @@ struct Geometry {
 Geometry GeometryOf(testing::XvfbDisplay& display, const QString& window) {
   const QString info = QString::fromLatin1(display.Run("xwininfo", {"-id", window}));
   auto number = [&](const char* label) {
-    const QRegularExpression pattern(QString::fromLatin1(label) + QStringLiteral(":\\s+(-?\\d+)"));
+    const QRegularExpression pattern(QString::fromLatin1(label) + u":\\s+(-?\\d+)"_s);
     return pattern.match(info).captured(1).toInt();
   };
   return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
@@ -40,7 +42,7 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
 TEST(WindowManagerTest, CornerPixelRestoresTheDockedWindowAndTheQrWindowStaysAbove) {
   testing::XvfbDisplay display;
   ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
-  display.Start(QStringLiteral("openbox"));
+  display.Start(u"openbox"_s);
   ASSERT_TRUE(WaitUntil(
       [&] { return !display.Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).isEmpty(); },
       10000))
@@ -62,7 +64,7 @@ TEST(WindowManagerTest, CornerPixelRestoresTheDockedWindowAndTheQrWindowStaysAbo
 
   // A hand-off: the clipboard's text shown by the QR window, which the
   // window manager keeps above (transient for) the main window.
-  display.Start(QStringLiteral("sh"),
+  display.Start(u"sh"_s,
                 {"-c", "printf 0308001000032 | xclip -selection clipboard -quiet"});
   ASSERT_TRUE(WaitUntil(
       [&] { return display.Run("xclip", {"-o", "-selection", "clipboard"}) == "0308001000032"; },
@@ -74,7 +76,7 @@ TEST(WindowManagerTest, CornerPixelRestoresTheDockedWindowAndTheQrWindowStaysAbo
     QThread::msleep(500);
     display.Run("xdotool", {"mousemove", "--window", window, QString::number(5400 * 96 / 1440 + 20),
                             QString::number(6720 * 96 / 1440 + 10), "click", "1"});
-    qr = display.WaitForWindow(QStringLiteral("^工单号文字转二维码"), 3000);
+    qr = display.WaitForWindow(u"^工单号文字转二维码"_s, 3000);
   }
   ASSERT_FALSE(qr.isEmpty()) << "no QR window appeared";
   const QByteArray transient = display.Run("xprop", {"-id", qr, "WM_TRANSIENT_FOR"});

@@ -14,6 +14,8 @@
 #include "QrWindowMenu.h"
 
 namespace kestrune {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 class HandOffTest : public ::testing::Test, public MainWindowUnderTest {
@@ -111,7 +113,7 @@ TEST_F(HandOffTest, CopiedListReadsBackFromTheScreenInCodePage936AndUtf8) {
   ASSERT_EQ(form.Check3.Value(), 1);
   QTest::mouseClick(form.Command4.Widget(), Qt::LeftButton);
 
-  const QString list = QString::fromUtf8("工作单号-[后坛]03080010000320000001-[后坛]000002");
+  const QString list = u"工作单号-[后坛]03080010000320000001-[后坛]000002"_s;
   EXPECT_EQ(fake.clipboard->GetText(), list);
   // 工 B9A4, 作 D7F7, 单 B5A5, 号 BAC5, 后 BAF3, 坛 CCB3 in code page 936.
   EXPECT_EQ(ShownBytes(),

@@ -29,14 +29,14 @@ TEST(UnloadUnderDialogTest, TimerUnloadsTheQrWindowUnderARealDialog) {
   const Case cases[] = {
       {"save dialog",
        [](Dialogs& d) {
-         EXPECT_EQ(d.SaveFileName(u"保存二维码图片"_qs, u"/tmp/二维码.png"_qs, u"PNG (*.png)"_qs),
+         EXPECT_EQ(d.SaveFileName(u"保存二维码图片"_s, u"/tmp/二维码.png"_s, u"PNG (*.png)"_s),
                    QString());
        }},
       {"message box",
        [](Dialogs& d) {
-         EXPECT_EQ(d.MsgBox(u"继续？"_qs, MsgBoxButtons::YesNo), MsgBoxResult::No);
+         EXPECT_EQ(d.MsgBox(u"继续？"_s, MsgBoxButtons::YesNo), MsgBoxResult::No);
        }},
-      {"input box", [](Dialogs& d) { EXPECT_EQ(d.InputBox(u"?"_qs, u"t"_qs, u"x"_qs), QString()); }},
+      {"input box", [](Dialogs& d) { EXPECT_EQ(d.InputBox(u"?"_s, u"t"_s, u"x"_s), QString()); }},
   };
   for (const Case& c : cases) {
     FakePlatform fake;
@@ -44,8 +44,8 @@ TEST(UnloadUnderDialogTest, TimerUnloadsTheQrWindowUnderARealDialog) {
     platform.dialogs = std::make_shared<QtDialogs>();
     Form1 form(platform);
     form.Show();
-    form.Text1.SetText(u"[后坛]03080010000320000001"_qs);
-    fake.clipboard->SetText(u"0308001000032"_qs);
+    form.Text1.SetText(u"[后坛]03080010000320000001"_s);
+    fake.clipboard->SetText(u"0308001000032"_s);
     form.Command6.Click();
     Form41* qr = form.QrWindow().IfLoaded();
     ASSERT_NE(qr, nullptr) << c.name;
@@ -67,10 +67,10 @@ TEST(UnloadUnderDialogTest, TimerUnloadsTheQrWindowUnderARealDialog) {
     EXPECT_TRUE(dialogSeen) << c.name << ": no dialog was open when the timer ran";
     // Back in the handler: the window is unloaded but still there to touch.
     EXPECT_TRUE(qr->IsUnloaded()) << c.name;
-    EXPECT_EQ(qr->Text3.Text(), u"0308001000032"_qs) << c.name;
+    EXPECT_EQ(qr->Text3.Text(), u"0308001000032"_s) << c.name;
     EXPECT_EQ(form.QrWindow().IfLoaded(), nullptr) << c.name;
     QApplication::processEvents();
-    EXPECT_EQ(form.Text1.Text(), u"[后坛]03080010000320000001"_qs) << c.name;
+    EXPECT_EQ(form.Text1.Text(), u"[后坛]03080010000320000001"_s) << c.name;
     // The program goes on: a later hand-off loads the window afresh.
     form.Command6.Click();
     ASSERT_NE(form.QrWindow().IfLoaded(), nullptr) << c.name;

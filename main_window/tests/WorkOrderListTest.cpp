@@ -8,6 +8,8 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 // Found by argument-dependent lookup, so beside ListState rather than in the
 // anonymous namespace.
 inline bool operator==(const ListState& a, const ListState& b) {
@@ -21,13 +23,13 @@ inline void PrintTo(const ListState& s, std::ostream* os) {
 
 namespace {
 
-const QString kFirst = QStringLiteral("03080010000320000001");
-const QString kSecond = QStringLiteral("03080010000320000002");
-const QString kThird = QStringLiteral("03080010000320000015");
-const QString kPrefix = QStringLiteral("03080010000320");
+const QString kFirst = u"03080010000320000001"_s;
+const QString kSecond = u"03080010000320000002"_s;
+const QString kThird = u"03080010000320000015"_s;
+const QString kPrefix = u"03080010000320"_s;
 
 QString Lines(const QStringList& lines) {
-  return lines.join(QStringLiteral("\r\n"));
+  return lines.join(u"\r\n"_s);
 }
 
 // Answers queued in order; a question nobody scripted fails the test.
@@ -62,9 +64,9 @@ class ScriptedPrompts : public ListPrompts {
 
 ListState Loaded() {
   ListState state;
-  state.box = QStringLiteral("0308001000032");
-  state.gongb = QStringLiteral("后坛");
-  state.gdtxt = QStringLiteral("工作单号");
+  state.box = u"0308001000032"_s;
+  state.gongb = u"后坛"_s;
+  state.gdtxt = u"工作单号"_s;
   return state;
 }
 
@@ -93,65 +95,65 @@ TEST_P(ExportListTest, GivesClipboardText) {
 }
 
 const QString kThree = Lines({kFirst, kSecond, kThird});
-const QString kHeader = QStringLiteral("工作单号");
+const QString kHeader = u"工作单号"_s;
 
 const ExportCase kExportCases[] = {
     // The four layouts of three plain entries with the prefix in the box.
     {"DashAndSingleLine", kThree, kPrefix, true, true, kHeader,
-     QStringLiteral("工作单号-03080010000320000001-000002-000015")},
+     u"工作单号-03080010000320000001-000002-000015"_s},
     {"DashOnly", kThree, kPrefix, true, false, kHeader,
-     Lines({QStringLiteral("-03080010000320000001"), QStringLiteral("-000002"),
-            QStringLiteral("-000015")})},
+     Lines({u"-03080010000320000001"_s, u"-000002"_s,
+            u"-000015"_s})},
     {"SingleLineOnly", kThree, kPrefix, false, true, kHeader,
-     QStringLiteral("工作单号030800100003200000010308001000032000000203080010000320000015")},
+     u"工作单号030800100003200000010308001000032000000203080010000320000015"_s},
     {"Neither", kThree, kPrefix, false, false, kHeader, kThree},
     // District tags: the prefix goes back after the "]" of the first entry.
     {"DistrictTags",
-     Lines({QStringLiteral("[后坛]03080010000320000001"),
-            QStringLiteral("[后坛]03080010000320000002")}),
+     Lines({u"[后坛]03080010000320000001"_s,
+            u"[后坛]03080010000320000002"_s}),
      kPrefix, true, true, kHeader,
-     QStringLiteral("工作单号-[后坛]03080010000320000001-[后坛]000002")},
+     u"工作单号-[后坛]03080010000320000001-[后坛]000002"_s},
     {"PrefixAfterEveryBracketOfFirstLine",
      Lines(
-         {QStringLiteral("[a]x]03080010000320000001"), QStringLiteral("[a]03080010000320000002")}),
+         {u"[a]x]03080010000320000001"_s, u"[a]03080010000320000002"_s}),
      kPrefix, true, false, kHeader,
-     Lines({QStringLiteral("-[a]03080010000320x]03080010000320000001"),
-            QStringLiteral("-[a]000002")})},
+     Lines({u"-[a]03080010000320x]03080010000320000001"_s,
+            u"-[a]000002"_s})},
     // Skipped layouts.
     {"DashSkippedForListWithDash",
-     Lines({QStringLiteral("-03080010000320000001"), QStringLiteral("-000002")}), kPrefix, true,
-     false, kHeader, Lines({QStringLiteral("-03080010000320000001"), QStringLiteral("-000002")})},
+     Lines({u"-03080010000320000001"_s, u"-000002"_s}), kPrefix, true,
+     false, kHeader, Lines({u"-03080010000320000001"_s, u"-000002"_s})},
     {"DashSkippedSingleLineStillApplies",
-     Lines({QStringLiteral("-03080010000320000001"), QStringLiteral("-000002")}), kPrefix, true,
-     true, kHeader, QStringLiteral("工作单号-03080010000320000001-000002")},
+     Lines({u"-03080010000320000001"_s, u"-000002"_s}), kPrefix, true,
+     true, kHeader, u"工作单号-03080010000320000001-000002"_s},
     {"SingleLineSkippedForListWithHeaderWord",
-     QStringLiteral("工作单号-03080010000320000001-000002"), kPrefix, true, true,
-     QStringLiteral("装表工作单号"), QStringLiteral("工作单号-03080010000320000001-000002")},
+     u"工作单号-03080010000320000001-000002"_s, kPrefix, true, true,
+     u"装表工作单号"_s, u"工作单号-03080010000320000001-000002"_s},
     {"SingleLineTestsDefaultWordNotGdtxt", Lines({kFirst, kSecond}), kPrefix, false, true,
-     QStringLiteral("装表单"), QStringLiteral("装表单0308001000032000000103080010000320000002")},
+     u"装表单"_s, u"装表单0308001000032000000103080010000320000002"_s},
     {"CustomHeaderContainingDefaultWord", Lines({kFirst, kSecond}), kPrefix, true, true,
-     QStringLiteral("装表工作单号"), QStringLiteral("装表工作单号-03080010000320000001-000002")},
+     u"装表工作单号"_s, u"装表工作单号-03080010000320000001-000002"_s},
     // Box emptied (DEL) before copying: entries whole, only the dashes added.
     {"EmptyBoxKeepsEntriesWhole", kThree, QString(), true, false, kHeader,
-     Lines({QStringLiteral("-03080010000320000001"), QStringLiteral("-03080010000320000002"),
-            QStringLiteral("-03080010000320000015")})},
+     Lines({u"-03080010000320000001"_s, u"-03080010000320000002"_s,
+            u"-03080010000320000015"_s})},
     // Empty first line: nobody gets the prefix back.
-    {"EmptyFirstLine", QStringLiteral("\r\n") + Lines({kFirst, kSecond}), kPrefix, true, false,
-     kHeader, Lines({QStringLiteral("-000001"), QStringLiteral("-000002")})},
+    {"EmptyFirstLine", u"\r\n"_s + Lines({kFirst, kSecond}), kPrefix, true, false,
+     kHeader, Lines({u"-000001"_s, u"-000002"_s})},
     {"EmptyLinesDropped", Lines({kFirst, QString(), kSecond, QString()}), kPrefix, true, false,
-     kHeader, Lines({QStringLiteral("-03080010000320000001"), QStringLiteral("-000002")})},
+     kHeader, Lines({u"-03080010000320000001"_s, u"-000002"_s})},
     // gdtxt emptied: the text starts with the first entry and has no breaks.
     {"EmptyHeaderWord", kThree, kPrefix, true, true, QString(),
-     QStringLiteral("-03080010000320000001-000002-000015")},
+     u"-03080010000320000001-000002-000015"_s},
     {"EmptyHeaderWordNoDash", Lines({kFirst, kSecond}), kPrefix, false, true, QString(),
-     QStringLiteral("0308001000032000000103080010000320000002")},
+     u"0308001000032000000103080010000320000002"_s},
     // An empty list.
     {"EmptyListBothLayouts", QString(), kPrefix, true, true, kHeader, kHeader},
     {"EmptyListDash", QString(), kPrefix, true, false, kHeader, QString()},
     {"EmptyListNeither", QString(), kPrefix, false, false, kHeader, QString()},
     // Typed text is taken as it is: the box is removed wherever it occurs.
-    {"BoxRemovedInsideTags", QStringLiteral("[03080010000320]03080010000320000001"), kPrefix, true,
-     false, kHeader, QStringLiteral("-[]03080010000320000001")},
+    {"BoxRemovedInsideTags", u"[03080010000320]03080010000320000001"_s, kPrefix, true,
+     false, kHeader, u"-[]03080010000320000001"_s},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ExportListTest, testing::ValuesIn(kExportCases),
@@ -172,36 +174,36 @@ TEST(AddToListTest, ThreeAddsThenEachLayout) {
   EXPECT_EQ(state.list, kThree);
   EXPECT_EQ(EntryCount(state.list), 3);
   EXPECT_EQ(ExportList(state.list, state.box, true, true, state.gdtxt),
-            QStringLiteral("工作单号-03080010000320000001-000002-000015"));
+            u"工作单号-03080010000320000001-000002-000015"_s);
 }
 
 TEST(AddToListTest, DistrictAcceptedAsOffered) {
   ListState state = Loaded();
   state.box = kFirst;
   ScriptedPrompts prompts;
-  prompts.districtAnswers = {QStringLiteral("后坛")};
+  prompts.districtAnswers = {u"后坛"_s};
   ASSERT_TRUE(AddToList(state, true, prompts));
-  EXPECT_EQ(state.list, QStringLiteral("[后坛]03080010000320000001"));
+  EXPECT_EQ(state.list, u"[后坛]03080010000320000001"_s);
   EXPECT_EQ(state.box, kPrefix);
   EXPECT_EQ(NumberBoxColour(state.box), kIncompleteColour);
   EXPECT_EQ(EntryCount(state.list), 1);
-  EXPECT_EQ(prompts.districtDefaults, QStringList{QStringLiteral("后坛")});
+  EXPECT_EQ(prompts.districtDefaults, QStringList{u"后坛"_s});
   EXPECT_EQ(prompts.duplicateQuestions, 0);
 }
 
 TEST(AddToListTest, NewDistrictBecomesNextDefaultAndCancelKeepsIt) {
   ListState state = Loaded();
   ScriptedPrompts prompts;
-  prompts.districtAnswers = {QStringLiteral("城东"), QString()};
+  prompts.districtAnswers = {u"城东"_s, QString()};
   state.box = kFirst;
   ASSERT_TRUE(AddToList(state, true, prompts));
   state.box = kSecond;
   ASSERT_TRUE(AddToList(state, true, prompts));
-  EXPECT_EQ(state.list, Lines({QStringLiteral("[城东]03080010000320000001"),
-                               QStringLiteral("[]03080010000320000002")}));
-  EXPECT_EQ(state.gongb, QStringLiteral("城东"));
+  EXPECT_EQ(state.list, Lines({u"[城东]03080010000320000001"_s,
+                               u"[]03080010000320000002"_s}));
+  EXPECT_EQ(state.gongb, u"城东"_s);
   EXPECT_EQ(prompts.districtDefaults,
-            (QStringList{QStringLiteral("后坛"), QStringLiteral("城东")}));
+            (QStringList{u"后坛"_s, u"城东"_s}));
 }
 
 TEST(AddToListTest, DuplicateAnsweredYesAddsAgain) {
@@ -210,15 +212,15 @@ TEST(AddToListTest, DuplicateAnsweredYesAddsAgain) {
   state.box = kFirst;
   ScriptedPrompts prompts;
   prompts.duplicateAnswers = {true};
-  prompts.districtAnswers = {QStringLiteral("后坛")};
+  prompts.districtAnswers = {u"后坛"_s};
   ASSERT_TRUE(AddToList(state, true, prompts));
-  EXPECT_EQ(state.list, Lines({kFirst, QStringLiteral("[后坛]03080010000320000001")}));
+  EXPECT_EQ(state.list, Lines({kFirst, u"[后坛]03080010000320000001"_s}));
   EXPECT_EQ(prompts.duplicateQuestions, 1);
 }
 
 TEST(AddToListTest, DuplicateAnsweredNoChangesNothing) {
   ListState state = Loaded();
-  state.list = QStringLiteral("[后坛]03080010000320000001");
+  state.list = u"[后坛]03080010000320000001"_s;
   state.box = kFirst;
   const ListState before = state;
   ScriptedPrompts prompts;
@@ -275,7 +277,7 @@ TEST(AddToListTest, CountFollowsAdds) {
   ListState state = Loaded();
   ScriptedPrompts prompts;
   for (int n = 1; n <= 12; ++n) {
-    state.box = kPrefix + QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+    state.box = kPrefix + u"%1"_s.arg(n, 6, 10, QLatin1Char('0'));
     ASSERT_TRUE(AddToList(state, false, prompts));
     EXPECT_EQ(EntryCount(state.list), n);
   }
@@ -307,7 +309,7 @@ TEST(EntryCountTest, LastNonEmptyLine) {
 
 TEST(EntryCountTest, BeyondSixteenBits) {
   QStringList lines;
-  for (int i = 0; i < 40000; ++i) lines << QStringLiteral("1");
+  for (int i = 0; i < 40000; ++i) lines << u"1"_s;
   EXPECT_EQ(EntryCount(Lines(lines)), 40000);
 }
 
@@ -316,22 +318,22 @@ TEST(EntryCountTest, BeyondSixteenBits) {
 TEST(KeypadTest, DigitsBackspaceAndPrefix) {
   QString box;
   for (int digit : {0, 3, 0, 8, 9}) box = KeypadDigit(box, digit);
-  EXPECT_EQ(box, QStringLiteral("03089"));
+  EXPECT_EQ(box, u"03089"_s);
   EXPECT_EQ(KeypadDigit(box, 10), box);
   EXPECT_EQ(KeypadDigit(box, -1), box);
 
-  EXPECT_EQ(KeypadBackspace(QStringLiteral("12")), QStringLiteral("1"));
-  EXPECT_EQ(KeypadBackspace(QStringLiteral("1")), QString());
+  EXPECT_EQ(KeypadBackspace(u"12"_s), u"1"_s);
+  EXPECT_EQ(KeypadBackspace(u"1"_s), QString());
   EXPECT_EQ(KeypadBackspace(QString()), QString());
 
   EXPECT_EQ(KeepPrefix(kFirst), kPrefix);
   EXPECT_EQ(KeepPrefix(kPrefix), kPrefix);
-  EXPECT_EQ(KeepPrefix(QStringLiteral("0308")), QStringLiteral("0308"));
+  EXPECT_EQ(KeepPrefix(u"0308"_s), u"0308"_s);
   EXPECT_EQ(KeepPrefix(QString()), QString());
 }
 
 TEST(NumberBoxTest, GreenOnlyAtTwentyCharacters) {
-  QString box = QStringLiteral("0308001000032");
+  QString box = u"0308001000032"_s;
   for (int length = 14; length <= 22; ++length) {
     box = KeypadDigit(box, 1);
     ASSERT_EQ(box.size(), length);
@@ -340,24 +342,24 @@ TEST(NumberBoxTest, GreenOnlyAtTwentyCharacters) {
   }
   EXPECT_EQ(NumberBoxColour(QString()), 0x000000FFu);
   // Length in UTF-16 units: 19 digits and an emoji are 21 units.
-  EXPECT_FALSE(IsCompleteNumber(QStringLiteral("0308001000032000000😀")));
+  EXPECT_FALSE(IsCompleteNumber(u"0308001000032000000😀"_s));
 }
 
 TEST(NumberTextTest, AcceptsDigitsWithOptionalSignAndPoint) {
   const QString longNumber(200, QLatin1Char('9'));
   for (const QString& text :
-       {QStringLiteral("0"), QStringLiteral("0308001000032"),
-        QStringLiteral("03080010000320000001"), QStringLiteral("99999999999999999999"), longNumber,
-        QStringLiteral("+12"), QStringLiteral("-12"), QStringLiteral("1.5"), QStringLiteral(".5"),
-        QStringLiteral("5.")}) {
+       {u"0"_s, u"0308001000032"_s,
+        u"03080010000320000001"_s, u"99999999999999999999"_s, longNumber,
+        u"+12"_s, u"-12"_s, u"1.5"_s, u".5"_s,
+        u"5."_s}) {
     EXPECT_TRUE(IsNumberText(text)) << text.toStdString();
   }
   for (const QString& text :
-       {QString(), QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("."),
-        QStringLiteral("+."), QStringLiteral("1.2.3"), QStringLiteral("1e5"),
-        QStringLiteral("1,000"), QStringLiteral(" 12"), QStringLiteral("12 "),
-        QStringLiteral("&H10"), QStringLiteral("１２"), QStringLiteral("--1"), QStringLiteral("1-"),
-        QStringLiteral("12\r\n"), QStringLiteral("[后坛]12")}) {
+       {QString(), u"+"_s, u"-"_s, u"."_s,
+        u"+."_s, u"1.2.3"_s, u"1e5"_s,
+        u"1,000"_s, u" 12"_s, u"12 "_s,
+        u"&H10"_s, u"１２"_s, u"--1"_s, u"1-"_s,
+        u"12\r\n"_s, u"[后坛]12"_s}) {
     EXPECT_FALSE(IsNumberText(text)) << text.toStdString();
   }
 }

@@ -11,18 +11,20 @@
 #include "BoardRules.h"
 #include "OdbcBoardDatabase.h"
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv) {
   using namespace kestrune;
   if (argc != 4) return 2;
   const QString name = QString::fromLocal8Bit(argv[2]);
   const int count = QString::fromLatin1(argv[3]).toInt();
-  const BoardLocation location{QStringLiteral("local"), QString::fromLocal8Bit(argv[1]),
-                               QStringLiteral("user"), QString(), QStringLiteral("SQLite3")};
+  const BoardLocation location{u"local"_s, QString::fromLocal8Bit(argv[1]),
+                               u"user"_s, QString(), u"SQLite3"_s};
   OdbcBoardDatabase database;
   long refused = 0;
   long failed = 0;
   for (int i = 0; i < count; ++i) {
-    const QString entry = BoardEntry(QStringLiteral("2026/3/9 08:05:07"),
+    const QString entry = BoardEntry(u"2026/3/9 08:05:07"_s,
                                      name + QLatin1Char('-') + QString::number(i));
     for (;;) {
       const BoardWrite result = PostEntry(database, location, entry);

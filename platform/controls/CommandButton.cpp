@@ -4,6 +4,8 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 CommandButton::CommandButton(QWidget* parent, const QString& caption)
     : Control(new QPushButton(caption, parent), MouseClicks::Own),
       button_(static_cast<QPushButton*>(Widget())) {
@@ -18,7 +20,7 @@ QString CommandButton::Caption() const {
 // Captions show "&" as it is: no mnemonic is meant by one.
 void CommandButton::SetCaption(const QString& caption) {
   QString shown = caption;
-  button_->setText(shown.replace(QLatin1Char('&'), QLatin1String("&&")));
+  button_->setText(shown.replace(QLatin1Char('&'), u"&&"_s));
 }
 
 }  // namespace kestrune

@@ -4,6 +4,8 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 void InstallFontFallbacks() {
   // The windows are laid out for 宋体's metrics: half-width Latin letters
   // and digits, full-width CJK.  A face with the same metrics keeps every
@@ -18,7 +20,7 @@ void InstallFontFallbacks() {
                             "Noto Sans CJK SC",
                             "WenQuanYi Zen Hei Mono",
                             "WenQuanYi Zen Hei"};
-  QFont::insertSubstitutions(QString::fromUtf8("宋体"), song);
+  QFont::insertSubstitutions(u"宋体"_s, song);
   QFont::insertSubstitutions("SimSun", song.mid(1));
 }
 

@@ -8,6 +8,8 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 // Qt sets WM_TRANSIENT_FOR on X11 only for dialogs, tool windows and the
 // like, never for an ordinary window with a transient parent; the window
 // manager reads the property when it changes, so it is written here.  The
@@ -15,7 +17,7 @@ namespace kestrune {
 // owner would delete it.
 void KeepAbove(QWidget& window, QWidget& owner) {
   window.windowHandle()->setTransientParent(owner.windowHandle());
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+  if (QGuiApplication::platformName() != u"xcb"_s) return;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (!x11 || !x11->connection()) return;
   const auto ownerId = static_cast<xcb_window_t>(owner.winId());

@@ -8,6 +8,8 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QWidget* MakeWidget(QWidget* parent, TextBox::Lines lines) {
@@ -84,7 +86,7 @@ void TextBox::SyncWidget() {
     line_->setText(text_);
   } else {
     QString shown = text_;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(u"\r\n"_s, u"\n"_s);
     area_->setPlainText(shown);
   }
   syncing_ = false;
@@ -99,7 +101,7 @@ void TextBox::WidgetEdited() {
     typed = line_->text();
   } else {
     typed = area_->toPlainText();
-    typed.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    typed.replace(QLatin1Char('\n'), u"\r\n"_s);
   }
   if (typed == text_) return;
   text_ = typed;

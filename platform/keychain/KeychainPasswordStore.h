@@ -10,10 +10,12 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 class KeychainPasswordStore : public PasswordStore {
  public:
   // `service` names the program's entries in the Secret Service.
-  explicit KeychainPasswordStore(const QString& service = QStringLiteral("kestrune"));
+  explicit KeychainPasswordStore(const QString& service = u"kestrune"_s);
 
   std::optional<QString> Read(const QString& key) override;
   Where Write(const QString& key, const QString& secret) override;

@@ -14,6 +14,8 @@
 #include "Twips.h"
 
 namespace kestrune {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 class Form41Test : public ::testing::Test {
@@ -137,7 +139,7 @@ TEST_F(Form41Test, EmptyingText3KeepsTheLastPicture) {
 TEST_F(Form41Test, Text2CopiesCoordinatesIntoText3) {
   form().Text3.SetText("clipboard");  // uses up the marker
   const auto before = form().Image1.Picture();
-  for (const QString& ignored : {QString(), QString::fromUtf8("剪贴板→二维码")}) {
+  for (const QString& ignored : {QString(), u"剪贴板→二维码"_s}) {
     form().Text2.SetText(ignored);
     EXPECT_EQ(form().Text3.Text(), "clipboard");
     EXPECT_EQ(form().Image1.Picture(), before);
@@ -223,7 +225,7 @@ TEST_F(Form41Test, EscUnloadsOtherKeysDoNothing) {
 TEST_F(Form41Test, MegabyteOfTextIsRefusedAndTheWindowGoesOn) {
   QString huge;
   huge.reserve(1 << 20);
-  while (huge.size() < (1 << 20)) huge += QString::fromUtf8("工作单号-0308001000032\r\n");
+  while (huge.size() < (1 << 20)) huge += u"工作单号-0308001000032\r\n"_s;
   form().Text3.SetText(huge);
   EXPECT_FALSE(form().Image1.Picture());
   form().Text3.SetText("after");

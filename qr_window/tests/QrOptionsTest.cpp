@@ -3,6 +3,8 @@
 #include "QrOptions.h"
 
 namespace kestrune {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 TEST(QrOptionsTest, ListsHoldTheirItemsInOrder) {
@@ -20,7 +22,7 @@ TEST(QrOptionsTest, ListsHoldTheirItemsInOrder) {
 }
 
 TEST(QrOptionsTest, ChineseTextIsTwoBytesACharacterInAnsiAndThreeInUtf8) {
-  const QString text = QString::fromUtf8("工作单号");
+  const QString text = u"工作单号"_s;
   EXPECT_EQ(TextBytes(text, false), "\xB9\xA4\xD7\xF7\xB5\xA5\xBA\xC5");
   EXPECT_EQ(TextBytes(text, true), "工作单号");
   EXPECT_EQ(TextBytes(QString(), false), "");

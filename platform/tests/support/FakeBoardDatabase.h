@@ -12,6 +12,8 @@
 
 namespace kestrune {
 
+using namespace Qt::StringLiterals;
+
 class FakeBoardDatabase : public BoardDatabase {
  public:
   // The stored value: nullopt for a NULL, ignored when hasRow is false.
@@ -32,7 +34,7 @@ class FakeBoardDatabase : public BoardDatabase {
     opened << connectionString;
     drivers << driver;
     if (openFails) {
-      if (failure) *failure = {*openFails, QStringLiteral("scripted")};
+      if (failure) *failure = {*openFails, u"scripted"_s};
       return nullptr;
     }
     return std::make_unique<Connection>(*this);
@@ -43,7 +45,7 @@ class FakeBoardDatabase : public BoardDatabase {
    public:
     explicit Connection(FakeBoardDatabase& database) : database_(database) {}
     BoardRead Read(const QString&) override {
-      if (database_.readFails) return {*database_.readFails, {}, false, QStringLiteral("scripted")};
+      if (database_.readFails) return {*database_.readFails, {}, false, u"scripted"_s};
       if (!database_.hasRow) return {BoardStatus::NoRow, {}, false, {}};
       return {BoardStatus::Ok, database_.value.value_or(QString()), !database_.value, {}};
     }

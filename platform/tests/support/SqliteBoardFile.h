@@ -15,22 +15,24 @@
 
 namespace kestrune::testing {
 
+using namespace Qt::StringLiterals;
+
 class SqliteBoardFile {
  public:
   // Creates config(gbook text) with no row.
-  SqliteBoardFile() { Execute(QStringLiteral("create table config (gbook text)")); }
+  SqliteBoardFile() { Execute(u"create table config (gbook text)"_s); }
 
-  QString Path() const { return folder_.filePath(QStringLiteral("board.db")); }
+  QString Path() const { return folder_.filePath(u"board.db"_s); }
   // The ODBC driver's name, as the board's settings give it.
-  static QString Driver() { return QStringLiteral("SQLite3"); }
+  static QString Driver() { return u"SQLite3"_s; }
 
   // The stored values of gbook, row by row, as SQLite itself reads the file
   // (its own command-line shell, not ODBC): the UTF-8 bytes, or nullopt for
   // NULL.  Empty when the shell cannot run.
   std::vector<std::optional<QByteArray>> StoredUtf8() const {
     QProcess shell;
-    shell.start(QStringLiteral("sqlite3"),
-                {QStringLiteral("-batch"), Path(),
+    shell.start(u"sqlite3"_s,
+                {u"-batch"_s, Path(),
                  QStringLiteral("select case when gbook is null then 'NULL' else "
                                 "'X' || hex(gbook) end from config order by rowid")});
     std::vector<std::optional<QByteArray>> rows;
@@ -52,7 +54,7 @@ class SqliteBoardFile {
               SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION,
                                           reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
               SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc));
-    const QString connect = QStringLiteral("Driver={SQLite3};Database=") + Path();
+    const QString connect = u"Driver={SQLite3};Database="_s + Path();
     ok = ok && SQL_SUCCEEDED(SQLDriverConnectW(dbc, nullptr, Wide(connect), SQL_NTS, nullptr, 0,
                                                nullptr, SQL_DRIVER_NOPROMPT));
     ok = ok && SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)) &&
