@@ -23,7 +23,7 @@ void PrintTo(const GoodLine& c, std::ostream* os) {
   *os << c.name;
 }
 
-class GoodCommandLineTest : public testing::TestWithParam<GoodLine> {};
+class GoodCommandLineTest : public ::testing::TestWithParam<GoodLine> {};
 
 TEST_P(GoodCommandLineTest, SetsOptions) {
   const ParsedCommandLine parsed = ParseCommandLine(GetParam().args);
@@ -117,8 +117,8 @@ const GoodLine kGoodLines[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, GoodCommandLineTest, testing::ValuesIn(kGoodLines),
-                         [](const testing::TestParamInfo<GoodLine>& info) {
+INSTANTIATE_TEST_SUITE_P(Lines, GoodCommandLineTest, ::testing::ValuesIn(kGoodLines),
+                         [](const ::testing::TestParamInfo<GoodLine>& info) {
                            return info.param.name;
                          });
 
@@ -134,7 +134,7 @@ void PrintTo(const BadLine& c, std::ostream* os) {
   *os << c.name;
 }
 
-class BadCommandLineTest : public testing::TestWithParam<BadLine> {};
+class BadCommandLineTest : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadCommandLineTest, IsUsageError) {
   const ParsedCommandLine parsed = ParseCommandLine(GetParam().args);
@@ -172,8 +172,8 @@ const BadLine kBadLines[] = {
     {"OutputDotOnlyInFolder", {"-o", "dir.png/picture"}, "unknown picture type"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLineTest, testing::ValuesIn(kBadLines),
-                         [](const testing::TestParamInfo<BadLine>& info) {
+INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLineTest, ::testing::ValuesIn(kBadLines),
+                         [](const ::testing::TestParamInfo<BadLine>& info) {
                            return info.param.name;
                          });
 
@@ -192,7 +192,7 @@ void PrintTo(const ToolRun& c, std::ostream* os) {
   *os << c.name;
 }
 
-class ToolRunTest : public testing::TestWithParam<ToolRun> {};
+class ToolRunTest : public ::testing::TestWithParam<ToolRun> {};
 
 TEST_P(ToolRunTest, ExitStatusAndMessage) {
   const ToolRun& run = GetParam();
@@ -313,13 +313,13 @@ const ToolRun kReplacements[] = {
     {"RawReplacesNothing", {"--encoding", "raw", "--info"}, "\xff\xc0", kExitOk, "version: 1", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Replacements, ToolRunTest, testing::ValuesIn(kReplacements),
-                         [](const testing::TestParamInfo<ToolRun>& info) {
+INSTANTIATE_TEST_SUITE_P(Replacements, ToolRunTest, ::testing::ValuesIn(kReplacements),
+                         [](const ::testing::TestParamInfo<ToolRun>& info) {
                            return info.param.name;
                          });
 
-INSTANTIATE_TEST_SUITE_P(Runs, ToolRunTest, testing::ValuesIn(kRuns),
-                         [](const testing::TestParamInfo<ToolRun>& info) {
+INSTANTIATE_TEST_SUITE_P(Runs, ToolRunTest, ::testing::ValuesIn(kRuns),
+                         [](const ::testing::TestParamInfo<ToolRun>& info) {
                            return info.param.name;
                          });
 

@@ -6,7 +6,7 @@
 
 #include "ZxingRead.h"
 
-namespace kestrune::test {
+namespace kestrune::testing {
 
 std::optional<std::string> ReadQrBytes(const GreyImage& image) {
   return testing::ReadQrBytes(image.pixels.data(), image.width, image.height);
@@ -81,4 +81,4 @@ std::optional<PngRead> ParsePng(const std::string& bytes) {
   return read;
 }
 
-}  // namespace kestrune::test
+}  // namespace kestrune::testing

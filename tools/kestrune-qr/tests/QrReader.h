@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kestrune::test {
+namespace kestrune::testing {
 
 struct GreyImage {
   int width = 0;
@@ -35,4 +35,4 @@ struct PngRead {
 };
 std::optional<PngRead> ParsePng(const std::string& bytes);
 
-}  // namespace kestrune::test
+}  // namespace kestrune::testing

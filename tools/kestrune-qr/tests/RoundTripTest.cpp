@@ -43,10 +43,10 @@ struct Outcome {
   std::string err;
 };
 
-class ToolProcessTest : public testing::Test {
+class ToolProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(testing::TempDir()) / "kestrune-qr-XXXXXX").string();
+    std::string pattern = (fs::path(::testing::TempDir()) / "kestrune-qr-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
@@ -85,16 +85,16 @@ class ToolProcessTest : public testing::Test {
 
   // Runs the tool writing a .pgm and returns what zxing reads from it.
   std::optional<std::string> EncodeAndRead(std::vector<std::string> args, const std::string& input,
-                                           std::optional<test::GreyImage>* image = nullptr) {
+                                           std::optional<testing::GreyImage>* image = nullptr) {
     const fs::path pgm = dir_ / "symbol.pgm";
     args.insert(args.begin(), {"-o", pgm.string()});
     const Outcome outcome = Run(args, input);
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.out, "");
-    const auto parsed = test::ParsePgm(ReadAll(pgm));
+    const auto parsed = testing::ParsePgm(ReadAll(pgm));
     if (image) *image = parsed;
     if (!parsed) return std::nullopt;
-    return test::ReadQrBytes(*parsed);
+    return testing::ReadQrBytes(*parsed);
   }
 
   fs::path dir_;
@@ -111,7 +111,7 @@ void PrintTo(const RoundTrip& c, std::ostream* os) {
   *os << c.name;
 }
 
-class RoundTripTest : public ToolProcessTest, public testing::WithParamInterface<RoundTrip> {};
+class RoundTripTest : public ToolProcessTest, public ::testing::WithParamInterface<RoundTrip> {};
 
 TEST_P(RoundTripTest, ReaderGetsExpectedBytes) {
   EXPECT_EQ(EncodeAndRead(GetParam().args, GetParam().input), GetParam().expected);
@@ -149,20 +149,20 @@ const RoundTrip kRoundTrips[] = {
      std::string(600, 'x') + FromHex("b9a4d7f7b5a5bac5")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, RoundTripTest, testing::ValuesIn(kRoundTrips),
-                         [](const testing::TestParamInfo<RoundTrip>& info) {
+INSTANTIATE_TEST_SUITE_P(Texts, RoundTripTest, ::testing::ValuesIn(kRoundTrips),
+                         [](const ::testing::TestParamInfo<RoundTrip>& info) {
                            return info.param.name;
                          });
 
 TEST_F(ToolProcessTest, ScaleLevelAndSizeOfThePicture) {
-  std::optional<test::GreyImage> image;
+  std::optional<testing::GreyImage> image;
   EXPECT_EQ(
       EncodeAndRead({"--version", "5", "--level", "H", "--scale", "3", "KESTRUNE"}, "", &image),
       "KESTRUNE");
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, (37 + 8) * 3);  // version 5 is 37 modules, quiet zone 4 each side
   EXPECT_EQ(image->height, image->width);
-  EXPECT_EQ(test::ReadQrLevel(*image), "H");
+  EXPECT_EQ(testing::ReadQrLevel(*image), "H");
   // The quiet zone is white: the first 4 modules of the first row.
   for (int x = 0; x < 12; ++x) EXPECT_EQ(image->pixels[x], 255) << x;
 }
@@ -197,7 +197,7 @@ TEST_F(ToolProcessTest, MatrixReadsBack) {
     for (char c : line) dark.push_back(c == '1');
   }
   ASSERT_EQ(dark.size(), static_cast<std::size_t>(side) * side);
-  EXPECT_EQ(test::ReadQrBytes(test::ModulesToImage(dark, side, 4)),
+  EXPECT_EQ(testing::ReadQrBytes(testing::ModulesToImage(dark, side, 4)),
             FromHex("e5b7a5e4bd9ce58d95e58fb7"));
 }
 
@@ -245,14 +245,14 @@ TEST_F(ToolProcessTest, PngIsOneBitAndReadsBack) {
   const Outcome outcome = Run({"-o", file.string(), "--scale", "3", "工作单号0308001000032"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out + outcome.err, "");
-  const auto read = test::ParsePng(ReadAll(file));
+  const auto read = testing::ParsePng(ReadAll(file));
   ASSERT_TRUE(read);
   EXPECT_EQ(read->bitDepth, 1);
   EXPECT_EQ(read->colourType, 0);
   // 8 bytes and 13 digits need version 2 (25 modules) at M, quiet zone 4 each side.
   EXPECT_EQ(read->image.width, (25 + 8) * 3);
   EXPECT_EQ(read->image.height, read->image.width);
-  EXPECT_EQ(test::ReadQrBytes(read->image), kOrderNumberAnsi);
+  EXPECT_EQ(testing::ReadQrBytes(read->image), kOrderNumberAnsi);
 }
 
 TEST_F(ToolProcessTest, PngAndSvgFilesAreWritten) {

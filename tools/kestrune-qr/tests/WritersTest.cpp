@@ -22,7 +22,7 @@ namespace kestrune {
 namespace {
 
 using mdlFakeBarCode::Picture;
-using test::GreyImage;
+using testing::GreyImage;
 
 // Row 0: white, black, grey; row 1: black, white, white.
 Picture Small() {
@@ -30,7 +30,7 @@ Picture Small() {
 }
 
 std::string Temp(const std::string& name) {
-  return (std::filesystem::path(testing::TempDir()) / name).string();
+  return (std::filesystem::path(::testing::TempDir()) / name).string();
 }
 
 void Save(const std::string& path, const std::string& bytes) {
@@ -108,7 +108,7 @@ std::vector<bool> TerminalDark(const std::string& art, int width, int height) {
 // The bytes zxing reads from a picture's dark pixels (quiet zone included
 // already, so the extra margin is harmless).
 std::optional<std::string> ReadDark(const std::vector<bool>& dark, int side) {
-  return test::ReadQrBytes(test::ModulesToImage(dark, side, 4));
+  return testing::ReadQrBytes(testing::ModulesToImage(dark, side, 4));
 }
 
 // --- exact output for a hand-made picture ---
@@ -147,7 +147,7 @@ TEST(PngWriterTest, HeaderFieldsAndPixelsAsImageMagickReadsThem) {
 // a last byte padded, and whole bytes.
 TEST(PngWriterTest, EveryScaleDecodesToTheScaledPicture) {
   for (int scale : {1, 3, 5, 8}) {
-    const auto read = test::ParsePng(PngImage(Small(), scale));
+    const auto read = testing::ParsePng(PngImage(Small(), scale));
     ASSERT_TRUE(read) << "scale " << scale;
     EXPECT_EQ(read->bitDepth, 1);
     EXPECT_EQ(read->colourType, 0);
@@ -188,7 +188,7 @@ TEST(TerminalWriterTest, HalfBlocksForLightOrInvertedForDark) {
 
 // --- a real symbol, read back by zxing-cpp ---
 
-class RealSymbolTest : public testing::Test {
+class RealSymbolTest : public ::testing::Test {
  protected:
   void SetUp() override {
     picture_ = qr_.Encode(reinterpret_cast<const std::uint8_t*>(kText.data()),
@@ -201,19 +201,19 @@ class RealSymbolTest : public testing::Test {
 };
 
 TEST_F(RealSymbolTest, PgmReadsBack) {
-  const auto image = test::ParsePgm(PgmImage(*picture_, 3));
+  const auto image = testing::ParsePgm(PgmImage(*picture_, 3));
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, picture_->Width() * 3);
-  EXPECT_EQ(test::ReadQrBytes(*image), kText);
+  EXPECT_EQ(testing::ReadQrBytes(*image), kText);
 }
 
 TEST_F(RealSymbolTest, PngReadsBackThroughLibpng) {
-  const auto read = test::ParsePng(PngImage(*picture_, 3));
+  const auto read = testing::ParsePng(PngImage(*picture_, 3));
   ASSERT_TRUE(read);
   EXPECT_EQ(read->bitDepth, 1);
   EXPECT_EQ(read->image.width, picture_->Width() * 3);
   EXPECT_EQ(read->image.height, picture_->Height() * 3);
-  EXPECT_EQ(test::ReadQrBytes(read->image), kText);
+  EXPECT_EQ(testing::ReadQrBytes(read->image), kText);
 }
 
 TEST_F(RealSymbolTest, PngReadsBackThroughImageMagick) {
@@ -223,7 +223,7 @@ TEST_F(RealSymbolTest, PngReadsBackThroughImageMagick) {
   std::filesystem::remove(path);
   if (!image) GTEST_SKIP() << "ImageMagick is not installed";
   EXPECT_EQ(image->width, picture_->Width() * 4);
-  EXPECT_EQ(test::ReadQrBytes(*image), kText);
+  EXPECT_EQ(testing::ReadQrBytes(*image), kText);
 }
 
 TEST_F(RealSymbolTest, SvgPathReadsBack) {
