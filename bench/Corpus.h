@@ -13,3 +13,11 @@ struct BenchCase {
 
 // The corpus, in the order the tables show it.
 std::vector<BenchCase> BenchCorpus();
+
+// Texts as they reach the QR window from the clipboard: links, a contact
+// card, a Wi-Fi login, work-order lists in code page 936, a Chinese paragraph
+// in code page 936 and in UTF-8, JSON, base64.
+std::vector<BenchCase> ClipboardCorpus();
+
+// Both, the bench corpus first.
+std::vector<BenchCase> AllCases();

@@ -18,7 +18,7 @@ extern "C" __attribute__((noinline)) int MeasuredEncoding(Encoder which, const s
 }
 
 int main(int argc, char** argv) {
-  const std::vector<BenchCase> corpus = BenchCorpus();
+  const std::vector<BenchCase> corpus = AllCases();
   if (argc != 3) {
     for (const BenchCase& c : corpus) std::printf("case %s\n", c.name.c_str());
     for (Encoder e : kEncoders) std::printf("encoder %s\n", EncoderName(e));

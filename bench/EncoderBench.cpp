@@ -1,8 +1,14 @@
-// Times one complete encoding per corpus text for our encoder and its peers,
-// then prints one table (times, how many times faster we are, the version
-// each encoder chose) and checks the speed and density goal:
-//   - where our symbol is version 40, at least 10 times faster than
-//     libqrencode and at least 5 times faster than qrcodegen with mask 0;
+// Times one complete encoding per corpus text (the bench corpus and the
+// clipboard corpus) for our encoder and its peers, then prints one table
+// (times, how many times faster we are, the version each encoder chose) and
+// checks the speed and density goal at equal work.  Our "Automatic" mask is
+// mask 0 and we score no masks, so the goal is set against the peers with
+// mask 0 fixed (their defaults score all eight masks and are shown beside):
+//   - where our symbol is version 40, at least 3 times faster than
+//     libqrencode with mask 0 and at least 12 times faster than qrcodegen
+//     with mask 0;
+//   - for the single 20-digit work-order number, at least 1.5 times faster
+//     than libqrencode with mask 0;
 //   - on no text a larger version than any peer.
 // Exit status 1 when the goal is missed.
 
@@ -19,8 +25,14 @@
 
 namespace {
 
-constexpr double kFasterThanQrencode = 10.0;
-constexpr double kFasterThanQrcodegenMask0 = 5.0;
+// Goal ratios, peer time / our time.
+constexpr double kVersion40OverQrencodeMask0 = 3.0;
+constexpr double kVersion40OverQrcodegenMask0 = 12.0;
+constexpr double kSmallOverQrencodeMask0 = 1.5;
+const char* const kSmallCase = "digits-20";
+
+constexpr Encoder kPeers[] = {Encoder::kQrencode, Encoder::kQrencodeMask0, Encoder::kQrcodegen,
+                              Encoder::kQrcodegenMask0};
 
 std::string BenchName(const BenchCase& c, Encoder e) {
   return "encode/" + c.name + "/" + EncoderName(e);
@@ -33,63 +45,78 @@ struct Row {
 
 // Prints the table; returns whether the goal is met.
 bool PrintTable(const std::vector<BenchCase>& corpus, const std::map<std::string, Row>& rows) {
-  std::printf("\n%-17s %6s %10s | %10s %7s | %10s %7s | %10s %7s | %s\n", "case", "bytes",
-              "ours us", "qrencode", "x", "qrcodegen", "x", "qcg-m0", "x",
-              "version ours/qrencode/qrcodegen/qcg-m0");
+  std::printf("\n%-18s %6s %9s |", "case", "bytes", "ours us");
+  for (Encoder e : kPeers) std::printf(" %12s %6s |", EncoderName(e), "x");
+  std::printf(" versions ours");
+  for (Encoder e : kPeers) std::printf("/%s", EncoderName(e));
+  std::printf("\n");
+
   bool met = true;
   std::string misses;
+  auto miss = [&](const std::string& line) {
+    met = false;
+    misses += "  " + line + "\n";
+  };
   for (const BenchCase& c : corpus) {
     const Row& row = rows.at(c.name);
     const auto ours = row.micros.find(Encoder::kOurs);
-    std::printf("%-17s %6zu ", c.name.c_str(), c.bytes.size());
-    if (ours == row.micros.end()) {
-      std::printf("%10s |", "-");
+    const bool timed = ours != row.micros.end();
+    std::printf("%-18s %6zu ", c.name.c_str(), c.bytes.size());
+    if (timed) {
+      std::printf("%9.2f |", ours->second);
     } else {
-      std::printf("%10.2f |", ours->second);
+      std::printf("%9s |", "-");
     }
-    for (Encoder e : {Encoder::kQrencode, Encoder::kQrcodegen, Encoder::kQrcodegenMask0}) {
+    auto ratio = [&](Encoder e) -> double {
       const auto peer = row.micros.find(e);
-      if (peer == row.micros.end() || ours == row.micros.end()) {
-        std::printf(" %10s %7s |", "-", "-");
+      if (!timed || peer == row.micros.end()) return 0.0;
+      return peer->second / ours->second;
+    };
+    for (Encoder e : kPeers) {
+      const auto peer = row.micros.find(e);
+      if (peer == row.micros.end() || !timed) {
+        std::printf(" %12s %6s |", "-", "-");
       } else {
-        std::printf(" %10.2f %6.1fx |", peer->second, peer->second / ours->second);
+        std::printf(" %12.2f %5.1fx |", peer->second, ratio(e));
       }
     }
     const int v = row.version.at(Encoder::kOurs);
-    std::printf(" %d/%d/%d/%d\n", v, row.version.at(Encoder::kQrencode),
-                row.version.at(Encoder::kQrcodegen), row.version.at(Encoder::kQrcodegenMask0));
+    std::printf(" %d", v);
+    for (Encoder e : kPeers) std::printf("/%d", row.version.at(e));
+    std::printf("\n");
 
-    for (Encoder e : {Encoder::kQrencode, Encoder::kQrcodegen, Encoder::kQrcodegenMask0}) {
+    for (Encoder e : kPeers) {
       const int peer = row.version.at(e);
       if (v == 0 || (peer != 0 && v > peer)) {
-        met = false;
-        misses += "  " + c.name + ": version " + std::to_string(v) + ", " + EncoderName(e) + " " +
-                  std::to_string(peer) + "\n";
+        miss(c.name + ": version " + std::to_string(v) + ", " + EncoderName(e) + " " +
+             std::to_string(peer));
       }
     }
-    if (v == 40 && ours != row.micros.end()) {
-      const auto check = [&](Encoder e, double goal) {
-        const auto peer = row.micros.find(e);
-        if (peer == row.micros.end()) return;
-        const double ratio = peer->second / ours->second;
-        if (ratio < goal) {
-          met = false;
-          char line[160];
-          std::snprintf(line, sizeof line, "  %s: %.1fx faster than %s, goal %.0fx\n",
-                        c.name.c_str(), ratio, EncoderName(e), goal);
-          misses += line;
-        }
-      };
-      check(Encoder::kQrencode, kFasterThanQrencode);
-      check(Encoder::kQrcodegenMask0, kFasterThanQrcodegenMask0);
+    auto check = [&](Encoder e, double goal) {
+      const double r = ratio(e);
+      if (r == 0.0) return;
+      if (r < goal) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s: %.2fx faster than %s, goal %.1fx", c.name.c_str(), r,
+                      EncoderName(e), goal);
+        miss(line);
+      }
+    };
+    if (v == 40) {
+      check(Encoder::kQrencodeMask0, kVersion40OverQrencodeMask0);
+      check(Encoder::kQrcodegenMask0, kVersion40OverQrcodegenMask0);
     }
+    if (c.name == kSmallCase) check(Encoder::kQrencodeMask0, kSmallOverQrencodeMask0);
   }
-  std::printf("times: CPU microseconds per encoding (median of the repetitions); x: peer / ours\n");
+  std::printf(
+      "times: CPU microseconds per encoding (median of the repetitions); x: peer / ours; "
+      "-m0: mask 0 fixed\n");
   if (met) {
     std::printf(
-        "goal met: version 40 >= %.0fx libqrencode and >= %.0fx qrcodegen-m0; "
-        "no larger version than a peer\n",
-        kFasterThanQrencode, kFasterThanQrcodegenMask0);
+        "goal met: version 40 >= %.0fx qrencode-m0 and >= %.0fx qrcodegen-m0, %s >= %.1fx "
+        "qrencode-m0; no larger version than a peer\n",
+        kVersion40OverQrencodeMask0, kVersion40OverQrcodegenMask0, kSmallCase,
+        kSmallOverQrencodeMask0);
   } else {
     std::printf("goal NOT met:\n%s", misses.c_str());
   }
@@ -102,7 +129,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
-  const std::vector<BenchCase> corpus = BenchCorpus();
+  const std::vector<BenchCase> corpus = AllCases();
   std::map<std::string, Row> rows;
   for (const BenchCase& c : corpus) {
     for (Encoder e : kEncoders) {

@@ -22,12 +22,25 @@ bool HasNul(const std::string& bytes) {
   return bytes.find('\0') != std::string::npos;
 }
 
-int Qrencode(const std::string& bytes) {
-  QRcode* code =
-      HasNul(bytes)
-          ? QRcode_encodeData(static_cast<int>(bytes.size()),
-                              reinterpret_cast<const unsigned char*>(bytes.data()), 0, QR_ECLEVEL_M)
-          : QRcode_encodeString(bytes.c_str(), 0, QR_ECLEVEL_M, QR_MODE_KANJI, 1);
+// Exported by libqrencode but left out of its public header: the encoding of
+// a prepared input with a given mask (-1 scores all eight), and the string
+// splitter that QRcode_encodeString runs before it.  Calling them ourselves
+// lets one path serve both the default and the fixed-mask measurement.
+extern "C" QRcode* QRcode_encodeMask(QRinput* input, int mask);
+extern "C" int Split_splitStringToQRinput(const char* string, QRinput* input, QRencodeMode hint,
+                                          int casesensitive);
+
+// What QRcode_encodeString (or QRcode_encodeData for a text with a NUL) does,
+// with the mask chosen by the caller.
+int Qrencode(const std::string& bytes, int mask) {
+  QRinput* input = QRinput_new2(0, QR_ECLEVEL_M);
+  if (input == nullptr) return 0;
+  const int split = HasNul(bytes)
+                        ? QRinput_append(input, QR_MODE_8, static_cast<int>(bytes.size()),
+                                         reinterpret_cast<const unsigned char*>(bytes.data()))
+                        : Split_splitStringToQRinput(bytes.c_str(), input, QR_MODE_KANJI, 1);
+  QRcode* code = split < 0 ? nullptr : QRcode_encodeMask(input, mask);
+  QRinput_free(input);
   if (code == nullptr) return 0;
   const int version = code->version;
   QRcode_free(code);
@@ -57,6 +70,8 @@ const char* EncoderName(Encoder which) {
       return "ours";
     case Encoder::kQrencode:
       return "qrencode";
+    case Encoder::kQrencodeMask0:
+      return "qrencode-m0";
     case Encoder::kQrcodegen:
       return "qrcodegen";
     case Encoder::kQrcodegenMask0:
@@ -70,7 +85,9 @@ int EncodeWith(Encoder which, const std::string& bytes) {
     case Encoder::kOurs:
       return Ours(bytes);
     case Encoder::kQrencode:
-      return Qrencode(bytes);
+      return Qrencode(bytes, -1);
+    case Encoder::kQrencodeMask0:
+      return Qrencode(bytes, 0);
     case Encoder::kQrcodegen:
       return Qrcodegen(bytes, -1);
     case Encoder::kQrcodegenMask0:

@@ -9,14 +9,17 @@
 enum class Encoder {
   kOurs,            // clsQRCode::Encode, mask 0, picture included
   kQrencode,        // libqrencode, automatic modes, automatic mask
+  kQrencodeMask0,   // the same with mask 0 fixed: the work our encoder does
   kQrcodegen,       // qrcodegen makeSegments + encodeSegments, automatic mask
   kQrcodegenMask0,  // the same with mask 0 fixed: the work our encoder does
 };
 
-inline constexpr std::array<Encoder, 4> kEncoders = {Encoder::kOurs, Encoder::kQrencode,
-                                                     Encoder::kQrcodegen, Encoder::kQrcodegenMask0};
+inline constexpr std::array<Encoder, 5> kEncoders = {Encoder::kOurs, Encoder::kQrencode,
+                                                     Encoder::kQrencodeMask0, Encoder::kQrcodegen,
+                                                     Encoder::kQrcodegenMask0};
 
-// Short name for tables and the command line: ours, qrencode, qrcodegen, qrcodegen-m0.
+// Short name for tables and the command line: ours, qrencode, qrencode-m0,
+// qrcodegen, qrcodegen-m0.
 const char* EncoderName(Encoder which);
 
 // Encodes `bytes` once; returns the version of the symbol, 0 when the

@@ -2,15 +2,20 @@
 // input into numeric, alphanumeric, byte and Kanji segments for one version
 // class, found by a forward pass over the input positions, then written.
 
-#include <algorithm>
-#include <vector>
+#include "DataSegmentation.h"
 
-#include "clsQRCode.h"
+#include <algorithm>
+
+#include "BitBuffer.h"
 
 namespace {
 
-using State = clsQRCode::SegmentState;
-constexpr std::int32_t kImpossible = clsQRCode::kImpossibleCost;
+using Mode = DataSegmentation::Mode;
+constexpr std::int32_t kImpossible = DataSegmentation::kImpossibleCost;
+constexpr std::int32_t kByte = DataSegmentation::kByte;
+constexpr std::int32_t kNumeric = DataSegmentation::kNumeric;
+constexpr std::int32_t kAlphanumeric = DataSegmentation::kAlphanumeric;
+constexpr std::int32_t kKanji = DataSegmentation::kKanji;
 
 // Count-field widths per version class (ISO/IEC 18004, Table 3), by mode
 // index: byte, numeric, alphanumeric, Kanji.
@@ -18,6 +23,36 @@ constexpr std::int32_t kCountBits[3][4] = {{8, 10, 9, 8}, {16, 12, 11, 10}, {16,
 // Bits of the first character of a segment, by mode index.
 constexpr std::int32_t kFirstCharBits[4] = {8, 4, 6, 13};
 constexpr std::int32_t kModeIndicator[4] = {0b0100, 0b0001, 0b0010, 0b1000};
+
+// CharClass and the lead-byte half of IsKanjiPair as tables: the forward
+// pass asks both for every byte.  Kanji leads: 1 any trail from 0x40, 2 only
+// trails 0x40..0xBF (lead 0xEB).
+struct ByteTables {
+  std::uint8_t charClass[256];
+  std::uint8_t kanjiLead[256];
+};
+
+constexpr ByteTables MakeByteTables() {
+  ByteTables t{};
+  for (int b = 0; b < 256; ++b) {
+    if (b >= '0' && b <= '9') {
+      t.charClass[b] = 1;
+    } else if ((b >= 'A' && b <= 'Z') || b == ' ' || b == '$' || b == '%' || b == '*' || b == '+' ||
+               b == '-' || b == '.' || b == '/' || b == ':') {
+      t.charClass[b] = 2;
+    }
+    if ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xEA)) t.kanjiLead[b] = 1;
+  }
+  t.kanjiLead[0xEB] = 2;
+  return t;
+}
+
+constexpr ByteTables kTables = MakeByteTables();
+
+inline bool KanjiPair(std::uint8_t lead, std::uint8_t trail) {
+  const std::uint8_t kind = kTables.kanjiLead[lead];
+  return trail >= 0x40 && (kind == 1 || (kind == 2 && trail <= 0xBF));
+}
 
 struct ClassCosts {
   std::int32_t open[4];     // 4-bit mode + count field + first character
@@ -40,87 +75,149 @@ ClassCosts CostsFor(std::int32_t version) {
   return c;
 }
 
-// Bits added by one more character of mode M after a run of `run` of them.
+// The four states of one position, by mode index.
+struct Row {
+  std::int32_t cost[4];
+  std::int32_t run[4];
+};
+
+// A candidate state: its cost, run and predecessor mode.
+struct Pick {
+  std::int32_t cost;
+  std::int32_t run;
+  std::int32_t from;
+};
+
+// The cheaper of two openers a and b, a from the lower mode index: on equal
+// cost the lower index wins, as trying the predecessors in order does.
+inline Pick Cheaper(const Pick& a, const Pick& b) {
+  return b.cost < a.cost ? b : a;
+}
+
+inline Pick Opener(const Row& r, std::int32_t mode) {
+  return {r.cost[mode], 1, mode};
+}
+
+// The state of mode M reached from `from`.  Every predecessor other than M
+// opens a new segment, so among them only the cheapest matters; `lo` and `hi`
+// are the cheapest opener below and above M (cost not yet including the
+// opening, null cost kImpossible when there is none).  Trying lo, then M
+// itself, then hi, each replacing the best only when strictly cheaper, gives
+// the same state as trying the four predecessors in order.
 template <int M>
-inline std::int32_t ContinueCost(std::int32_t run) {
-  if constexpr (M == clsQRCode::kNumeric) {
-    return static_cast<std::uint32_t>(run) % 3 == 0 ? 4 : 3;  // runs are never negative
-  } else if constexpr (M == clsQRCode::kAlphanumeric) {
-    return run % 2 == 0 ? 6 : 5;
-  } else if constexpr (M == clsQRCode::kKanji) {
-    return 13;
+inline Pick Relax(const Row& from, const Pick& lo, const Pick& hi, const ClassCosts& c) {
+  const std::int32_t open = c.open[M];
+  Pick best{lo.cost + open, 1, lo.from};
+  const std::int32_t run = from.run[M];
+  Pick own;
+  if (run < c.longest[M]) {
+    std::int32_t step;
+    if constexpr (M == kNumeric) {
+      step = static_cast<std::uint32_t>(run) % 3 == 0 ? 4 : 3;  // runs are never negative
+    } else if constexpr (M == kAlphanumeric) {
+      step = run % 2 == 0 ? 6 : 5;
+    } else if constexpr (M == kKanji) {
+      step = 13;
+    } else {
+      step = 8;
+    }
+    own = {from.cost[M] + step, run + 1, M};
   } else {
-    return 8;
+    own = {from.cost[M] + open, 1, M};  // the segment is full: a new one opens
   }
-}
-
-// The candidate for a state of mode M reached from the state of mode J: it
-// continues that segment when J is M and the segment is not yet full, and
-// opens a new one otherwise.
-template <int M, int J>
-inline State Candidate(const State* from, const ClassCosts& c) {
-  const State& p = from[J];
-  if constexpr (J == M) {
-    if (p.run < c.longest[M]) return {J, p.cost + ContinueCost<M>(p.run), p.run + 1};
-  }
-  return {J, p.cost + c.open[M], 1};
-}
-
-// A later candidate replaces the best only when strictly cheaper, so the
-// lowest predecessor mode wins a tie.
-inline void KeepCheaper(State& best, const State& candidate) {
-  if (candidate.cost < best.cost) best = candidate;
-}
-
-// The best state of mode M reached from the four states `from`.  The four
-// predecessors are written out so that every mode test is settled when
-// compiling: this runs up to four times per input byte and pass.
-template <int M>
-inline State Relax(const State* from, const ClassCosts& c) {
-  State best = Candidate<M, 0>(from, c);
-  KeepCheaper(best, Candidate<M, 1>(from, c));
-  KeepCheaper(best, Candidate<M, 2>(from, c));
-  KeepCheaper(best, Candidate<M, 3>(from, c));
+  if (own.cost < best.cost) best = own;
+  if (hi.cost + open < best.cost) best = {hi.cost + open, 1, hi.from};
   return best;
 }
 
-constexpr State kImpossibleState{0, kImpossible, 0};
+constexpr Pick kNone{kImpossible, 0, 0};
 
-// Computes the four states of position i into out, from the rows of
-// positions i-1 and i-2 (null where they do not exist).
-inline void Step(const std::uint8_t* data, std::int32_t i, const State* prev1, const State* prev2,
-                 const ClassCosts& c, State* out) {
-  const std::int32_t cls = clsQRCode::CharClass(data[i]);
+// One position of the forward pass: the states of position i from the rows
+// of positions i-1 (p1) and i-2 (p2).  With kTrack the predecessor modes go
+// to pred[0..3] (-1 where the state opens the stream).
+template <bool kTrack>
+inline void Step(const std::uint8_t* data, std::int32_t i, const Row& p1, const Row& p2,
+                 const ClassCosts& c, Row& out, std::int8_t* pred) {
+  const std::uint8_t cls = kTables.charClass[data[i]];
+  auto set = [&](int m, const Pick& p) {
+    out.cost[m] = p.cost;
+    out.run[m] = p.run;
+    if constexpr (kTrack) pred[m] = static_cast<std::int8_t>(p.from);
+  };
+  auto impossible = [&](int m) {
+    out.cost[m] = kImpossible;
+    out.run[m] = 0;
+    if constexpr (kTrack) pred[m] = 0;
+  };
   if (i == 0) {
-    out[0] = {-1, c.open[0], 1};
-    out[1] = cls == 1 ? State{-1, c.open[1], 1} : kImpossibleState;
-    out[2] = cls != 0 ? State{-1, c.open[2], 1} : kImpossibleState;
-    out[3] = kImpossibleState;
+    set(kByte, {c.open[kByte], 1, -1});
+    if (cls == 1) {
+      set(kNumeric, {c.open[kNumeric], 1, -1});
+    } else {
+      impossible(kNumeric);
+    }
+    if (cls != 0) {
+      set(kAlphanumeric, {c.open[kAlphanumeric], 1, -1});
+    } else {
+      impossible(kAlphanumeric);
+    }
+    impossible(kKanji);
     return;
   }
-  out[0] = Relax<clsQRCode::kByte>(prev1, c);
-  out[1] = cls == 1 ? Relax<clsQRCode::kNumeric>(prev1, c) : kImpossibleState;
-  out[2] = cls != 0 ? Relax<clsQRCode::kAlphanumeric>(prev1, c) : kImpossibleState;
-  if (clsQRCode::IsKanjiPair(data[i - 1], data[i])) {
-    out[3] = i == 1 ? State{-1, c.open[3], 1} : Relax<clsQRCode::kKanji>(prev2, c);
+
+  // Cheapest openers among the states of position i-1.
+  const Pick b0 = Opener(p1, 0), b1 = Opener(p1, 1), b2 = Opener(p1, 2), b3 = Opener(p1, 3);
+  const Pick min23 = Cheaper(b2, b3);
+  set(kByte, Relax<kByte>(p1, kNone, Cheaper(b1, min23), c));
+  if (cls == 1) {
+    set(kNumeric, Relax<kNumeric>(p1, b0, min23, c));
   } else {
-    out[3] = kImpossibleState;
+    impossible(kNumeric);
+  }
+  if (cls != 0) {
+    set(kAlphanumeric, Relax<kAlphanumeric>(p1, Cheaper(b0, b1), b3, c));
+  } else {
+    impossible(kAlphanumeric);
+  }
+  // A digit is never the second byte of a Kanji pair (it lies below 0x40).
+  if (cls == 1 || !KanjiPair(data[i - 1], data[i])) {
+    impossible(kKanji);
+  } else if (i == 1) {
+    set(kKanji, {c.open[kKanji], 1, -1});
+  } else {
+    const Pick lo = Cheaper(Cheaper(Opener(p2, 0), Opener(p2, 1)), Opener(p2, 2));
+    set(kKanji, Relax<kKanji>(p2, lo, kNone, c));
   }
 }
 
-// Lowest cost among four states; the lower mode index wins a tie.
-inline int BestMode(const State* row) {
+// Lowest cost among the four states; the lower mode index wins a tie.
+inline int BestMode(const Row& row) {
   int best = 0;
   for (int m = 1; m < 4; ++m) {
-    if (row[m].cost < row[best].cost) best = m;
+    if (row.cost[m] < row.cost[best]) best = m;
   }
   return best;
 }
 
-// Writes `count` bits of value, most significant first.
-inline std::uint8_t* PutBits(std::uint8_t* out, std::uint32_t value, int count) {
-  for (int b = count - 1; b >= 0; --b) *out++ = static_cast<std::uint8_t>((value >> b) & 1u);
-  return out;
+// Runs the forward pass over data[0 .. n-1] (n >= 1) and returns the last
+// row.  With kTrack, pred receives 4 predecessor modes per position; rows,
+// when not null, receives every row.
+template <bool kTrack>
+Row ForwardRows(const std::uint8_t* data, std::int32_t n, const ClassCosts& c, std::int8_t* pred,
+                Row* rows) {
+  Row ring[3]{};
+  Row* p2 = &ring[0];
+  Row* p1 = &ring[1];
+  Row* current = &ring[2];
+  for (std::int32_t i = 0; i < n; ++i) {
+    Step<kTrack>(data, i, *p1, *p2, c, *current, kTrack ? pred + 4 * i : nullptr);
+    if (rows != nullptr) rows[i] = *current;
+    Row* const oldest = p2;
+    p2 = p1;
+    p1 = current;
+    current = oldest;
+  }
+  return *p1;
 }
 
 std::int32_t KanjiValue(std::uint8_t lead, std::uint8_t trail) {
@@ -130,26 +227,11 @@ std::int32_t KanjiValue(std::uint8_t lead, std::uint8_t trail) {
 
 }  // namespace
 
-std::int32_t clsQRCode::CharClass(std::uint8_t b) {
-  if (b >= '0' && b <= '9') return 1;
-  if (b >= 'A' && b <= 'Z') return 2;
-  switch (b) {
-    case ' ':
-    case '$':
-    case '%':
-    case '*':
-    case '+':
-    case '-':
-    case '.':
-    case '/':
-    case ':':
-      return 2;
-    default:
-      return 0;
-  }
+std::int32_t DataSegmentation::CharClass(std::uint8_t b) {
+  return kTables.charClass[b];
 }
 
-std::int32_t clsQRCode::AlphanumericValue(std::uint8_t b) {
+std::int32_t DataSegmentation::AlphanumericValue(std::uint8_t b) {
   if (b >= '0' && b <= '9') return b - '0';
   if (b >= 'A' && b <= 'Z') return b - 'A' + 10;
   switch (b) {
@@ -176,127 +258,202 @@ std::int32_t clsQRCode::AlphanumericValue(std::uint8_t b) {
   }
 }
 
-bool clsQRCode::IsKanjiPair(std::uint8_t lead, std::uint8_t trail) {
-  if (trail < 0x40) return false;
-  if ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEA)) return true;
-  return lead == 0xEB && trail <= 0xBF;
+bool DataSegmentation::IsKanjiPair(std::uint8_t lead, std::uint8_t trail) {
+  return KanjiPair(lead, trail);
 }
 
-std::vector<std::array<clsQRCode::SegmentState, 4>> clsQRCode::ForwardPass(const std::uint8_t* data,
-                                                                           std::int32_t n,
-                                                                           std::int32_t version) {
+std::int32_t DataSegmentation::LeastDataBits(const std::uint8_t* data, std::int32_t n) {
+  if (data == nullptr) return 0;
+  // In sixths of a bit: a digit 20, another alphanumeric character 33, a
+  // byte of a Kanji pair 39, any other byte 48.
+  constexpr std::int32_t kSixths[3] = {48, 20, 33};
+  std::int32_t sixths = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::uint8_t cls = kTables.charClass[data[i]];
+    if (cls == 0 && ((i > 0 && KanjiPair(data[i - 1], data[i])) ||
+                     (i + 1 < n && KanjiPair(data[i], data[i + 1])))) {
+      sixths += 39;
+    } else {
+      sixths += kSixths[cls];
+    }
+  }
+  return sixths / 6;
+}
+
+std::vector<std::array<DataSegmentation::SegmentState, 4>> DataSegmentation::ForwardPass(
+    const std::uint8_t* data, std::int32_t n, std::int32_t version) {
   std::vector<std::array<SegmentState, 4>> table;
   if (n <= 0 || data == nullptr) return table;
   const ClassCosts c = CostsFor(version);
+  std::vector<Row> rows(static_cast<std::size_t>(n));
+  std::vector<std::int8_t> pred(static_cast<std::size_t>(n) * 4);
+  ForwardRows<true>(data, n, c, pred.data(), rows.data());
   table.resize(static_cast<std::size_t>(n));
   for (std::int32_t i = 0; i < n; ++i) {
-    Step(data, i, i >= 1 ? table[i - 1].data() : nullptr, i >= 2 ? table[i - 2].data() : nullptr, c,
-         table[i].data());
+    for (int m = 0; m < 4; ++m) {
+      table[i][m] = {pred[4 * i + m], rows[i].cost[m], rows[i].run[m]};
+    }
   }
   return table;
 }
 
-std::vector<clsQRCode::Segment> clsQRCode::PlanSegments(const std::uint8_t* data, std::int32_t n,
-                                                        std::int32_t version) {
-  std::vector<Segment> segments;
-  if (n <= 0 || data == nullptr) return segments;
-  const auto table = ForwardPass(data, n, version);
-  const ClassCosts c = CostsFor(version);
+namespace {
 
-  // Trace back the cheapest path, marking each position with its mode.
-  std::vector<std::uint8_t> marks(static_cast<std::size_t>(n));
+// The segments of the pass whose predecessors are pred and whose cheapest
+// last state has mode endMode (n >= 1): that path traced back, cut where the mode changes
+// and where a segment reaches its longest.  Empty if the trace breaks (it
+// cannot: only Kanji pairs are marked Kanji, and only the first character
+// opens the stream).
+std::vector<DataSegmentation::Segment> TraceSegments(const std::vector<std::int8_t>& pred,
+                                                     std::int32_t endMode, std::int32_t n,
+                                                     const ClassCosts& c) {
+  // Back along the path, one run of positions of one mode at a time (the
+  // runs come out last first); a Kanji state covers two positions.
+  struct Run {
+    std::int32_t mode, start, end;
+  };
+  std::vector<Run> runs;
   std::int32_t p = n - 1;
-  std::int32_t m = BestMode(table[p].data());
+  std::int32_t m = endMode;
+  std::int32_t runEnd = n;
   for (;;) {
-    const std::int32_t pred = table[p][m].predecessor;
-    marks[p] = static_cast<std::uint8_t>(m);
-    if (m == kKanji) {
-      if (p == 0) return {};  // cannot happen: a Kanji state needs a pair
-      marks[p - 1] = kKanji;
-      p -= 2;
-    } else {
-      p -= 1;
-    }
+    const std::int32_t from = pred[4 * p + m];
+    if (m == kKanji && p == 0) return {};
+    p -= m == kKanji ? 2 : 1;
     if (p < 0) break;
-    if (pred < 0) return {};  // cannot happen: only position 0 opens the stream
-    m = pred;
+    if (from < 0) return {};
+    if (from != m) {
+      runs.push_back({m, p + 1, runEnd});
+      runEnd = p + 1;
+    }
+    m = from;
   }
+  runs.push_back({m, 0, runEnd});
 
-  // Cut where the mode changes, and where a segment reaches its longest.
-  for (std::int32_t s = 0; s < n;) {
-    const std::int32_t mode = marks[s];
-    const std::int32_t maxBytes = mode == kKanji ? 2 * c.longest[mode] : c.longest[mode];
-    std::int32_t len = 1;
-    while (s + len < n && marks[s + len] == mode && len < maxBytes) ++len;
-    segments.push_back({mode, s, mode == kKanji ? len / 2 : len});
-    s += len;
+  // Each run is cut where a segment reaches its longest, from its start.
+  std::vector<DataSegmentation::Segment> segments;
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    const std::int32_t maxBytes =
+        run->mode == kKanji ? 2 * c.longest[run->mode] : c.longest[run->mode];
+    for (std::int32_t s = run->start; s < run->end; s += maxBytes) {
+      const std::int32_t len = std::min(maxBytes, run->end - s);
+      segments.push_back({run->mode, s, run->mode == kKanji ? len / 2 : len});
+    }
   }
   return segments;
 }
 
-std::int32_t clsQRCode::BuildDataBits(std::uint8_t* bits, const std::uint8_t* data, std::int32_t n,
-                                      std::int32_t version, bool measureOnly) const {
-  if (n <= 0 || data == nullptr) {
-    if (bits != nullptr) std::fill(bits, bits + 4, std::uint8_t{0});
-    return 4;
-  }
-  const ClassCosts c = CostsFor(version);
-
-  if (measureOnly) {
-    // Only the cost is wanted: keep the last three rows instead of n.
-    State rows[3][4]{};
-    State* prev2 = rows[0];
-    State* prev1 = rows[1];
-    State* current = rows[2];
-    for (std::int32_t i = 0; i < n; ++i) {
-      Step(data, i, prev1, prev2, c, current);
-      State* const oldest = prev2;
-      prev2 = prev1;
-      prev1 = current;
-      current = oldest;
-    }
-    return prev1[BestMode(prev1)].cost + 4;
-  }
-
-  if (bits == nullptr) return 0;
-  const std::vector<Segment> segments = PlanSegments(data, n, version);
+// Writes the segments of data and the terminator into bits; returns the
+// stream's length, or 0 for no segments or a Kanji segment on a byte that
+// cannot lead a pair (neither can happen).
+std::int32_t WriteSegments(std::uint8_t* bits, const std::uint8_t* data,
+                           const std::vector<DataSegmentation::Segment>& segments,
+                           const ClassCosts& c) {
   if (segments.empty()) return 0;
   std::uint8_t* out = bits;
-  for (const Segment& seg : segments) {
+  for (const DataSegmentation::Segment& seg : segments) {
     const std::uint8_t* in = data + seg.start;
-    out = PutBits(out, kModeIndicator[seg.mode], 4);
-    out = PutBits(out, static_cast<std::uint32_t>(seg.count), c.countBits[seg.mode]);
+    out = BitBuffer::PutBits(out, kModeIndicator[seg.mode], 4);
+    out = BitBuffer::PutBits(out, static_cast<std::uint32_t>(seg.count), c.countBits[seg.mode]);
     switch (seg.mode) {
       case kNumeric: {
         std::int32_t k = 0;
         for (; k + 3 <= seg.count; k += 3) {
-          out =
-              PutBits(out, (in[k] & 0x0F) * 100 + (in[k + 1] & 0x0F) * 10 + (in[k + 2] & 0x0F), 10);
+          out = BitBuffer::PutBits(
+              out, (in[k] & 0x0F) * 100 + (in[k + 1] & 0x0F) * 10 + (in[k + 2] & 0x0F), 10);
         }
-        if (seg.count - k == 2) out = PutBits(out, (in[k] & 0x0F) * 10 + (in[k + 1] & 0x0F), 7);
-        if (seg.count - k == 1) out = PutBits(out, in[k] & 0x0F, 4);
+        if (seg.count - k == 2) {
+          out = BitBuffer::PutBits(out, (in[k] & 0x0F) * 10 + (in[k + 1] & 0x0F), 7);
+        }
+        if (seg.count - k == 1) out = BitBuffer::PutBits(out, in[k] & 0x0F, 4);
         break;
       }
       case kAlphanumeric: {
         std::int32_t k = 0;
         for (; k + 2 <= seg.count; k += 2) {
-          out = PutBits(out, AlphanumericValue(in[k]) * 45 + AlphanumericValue(in[k + 1]), 11);
+          out = BitBuffer::PutBits(out,
+                                   DataSegmentation::AlphanumericValue(in[k]) * 45 +
+                                       DataSegmentation::AlphanumericValue(in[k + 1]),
+                                   11);
         }
-        if (k < seg.count) out = PutBits(out, AlphanumericValue(in[k]), 6);
+        if (k < seg.count) {
+          out = BitBuffer::PutBits(out, DataSegmentation::AlphanumericValue(in[k]), 6);
+        }
         break;
       }
       case kKanji:
         for (std::int32_t k = 0; k < seg.count; ++k) {
           const std::uint8_t lead = in[2 * k];
           if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEB))) return 0;
-          out = PutBits(out, KanjiValue(lead, in[2 * k + 1]), 13);
+          out = BitBuffer::PutBits(out, KanjiValue(lead, in[2 * k + 1]), 13);
         }
         break;
       default:
-        for (std::int32_t k = 0; k < seg.count; ++k) out = PutBits(out, in[k], 8);
+        for (std::int32_t k = 0; k < seg.count; ++k) {
+          BitBuffer::PutByte(out, in[k]);
+          out += 8;
+        }
         break;
     }
   }
-  out = PutBits(out, 0, 4);  // terminator, always whole here
+  out = BitBuffer::PutBits(out, 0, 4);  // terminator, always whole here
   return static_cast<std::int32_t>(out - bits);
+}
+
+}  // namespace
+
+std::vector<DataSegmentation::Segment> DataSegmentation::PlanSegments(const std::uint8_t* data,
+                                                                      std::int32_t n,
+                                                                      std::int32_t version) {
+  if (n <= 0 || data == nullptr) return {};
+  const ClassCosts c = CostsFor(version);
+  // Only the predecessor modes are kept per position: four bytes, not the
+  // whole state table.
+  std::vector<std::int8_t> pred(static_cast<std::size_t>(n) * 4);
+  const Row last = ForwardRows<true>(data, n, c, pred.data(), nullptr);
+  return TraceSegments(pred, BestMode(last), n, c);
+}
+
+std::int32_t DataSegmentation::BuildDataBits(std::uint8_t* bits, const std::uint8_t* data,
+                                             std::int32_t n, std::int32_t version,
+                                             bool measureOnly) {
+  if (n <= 0 || data == nullptr) {
+    if (bits != nullptr) std::fill(bits, bits + 4, std::uint8_t{0});
+    return 4;
+  }
+  const ClassCosts c = CostsFor(version);
+  if (measureOnly) {
+    const Row last = ForwardRows<false>(data, n, c, nullptr, nullptr);
+    return last.cost[BestMode(last)] + 4;
+  }
+  if (bits == nullptr) return 0;
+  return WriteSegments(bits, data, PlanSegments(data, n, version), c);
+}
+
+DataSegmentation::DataSegmentation(const std::uint8_t* data, std::int32_t n)
+    : data_(n > 0 ? data : nullptr), n_(data != nullptr && n > 0 ? n : 0) {}
+
+std::int32_t DataSegmentation::Measure(std::int32_t version) {
+  version_ = version;
+  if (n_ == 0) return 4;
+  const ClassCosts c = CostsFor(version);
+  pred_.resize(static_cast<std::size_t>(n_) * 4);
+  const Row last = ForwardRows<true>(data_, n_, c, pred_.data(), nullptr);
+  endMode_ = BestMode(last);
+  return last.cost[endMode_] + 4;
+}
+
+std::int32_t DataSegmentation::Write(std::uint8_t* bits) const {
+  if (bits == nullptr || version_ == 0) return 0;
+  if (n_ == 0) {
+    std::fill(bits, bits + 4, std::uint8_t{0});
+    return 4;
+  }
+  const ClassCosts c = CostsFor(version_);
+  return WriteSegments(bits, data_, TraceSegments(pred_, endMode_, n_, c), c);
+}
+
+std::vector<DataSegmentation::Segment> DataSegmentation::Segments() const {
+  if (n_ == 0 || version_ == 0) return {};
+  return TraceSegments(pred_, endMode_, n_, CostsFor(version_));
 }

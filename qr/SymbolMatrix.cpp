@@ -1,7 +1,9 @@
 // Symbol geometry (ISO/IEC 18004, 7.7-7.10): function patterns, codeword
 // placement, data masks, and the format and version information.
 
-#include "clsQRCode.h"
+#include "SymbolMatrix.h"
+
+#include <cstring>
 
 namespace {
 
@@ -17,18 +19,31 @@ struct Grid {
   }
 };
 
-// One 8x8 corner square: finder pattern plus separator.  a and b count the
-// column and row from the symbol's corner inwards.
-void DrawFinder(const Grid& g, std::int32_t n, bool right, bool bottom) {
-  for (std::int32_t b = 0; b < 8; ++b) {
-    for (std::int32_t a = 0; a < 8; ++a) {
+// One 8x8 corner square, finder pattern plus separator, indexed [b][a]
+// with a and b counting the column and row from the symbol's corner
+// inwards: light where a or b is 7 (the separator) or on the ring a or b
+// = 1 or 5 inside 1..5, dark elsewhere.  Worked out once, when compiling.
+struct FinderSquare {
+  std::uint8_t cells[8][8];
+};
+constexpr FinderSquare MakeFinderSquare() {
+  FinderSquare square{};
+  for (int b = 0; b < 8; ++b) {
+    for (int a = 0; a < 8; ++a) {
       const bool separator = a == 7 || b == 7;
       const bool lightRing =
           ((a == 1 || a == 5) && b >= 1 && b <= 5) || ((b == 1 || b == 5) && a >= 1 && a <= 5);
-      const std::int32_t x = right ? n - 1 - a : a;
-      const std::int32_t y = bottom ? n - 1 - b : b;
-      g(x, y) = (separator || lightRing) ? kLight : kDark;
+      square.cells[b][a] = (separator || lightRing) ? kLight : kDark;
     }
+  }
+  return square;
+}
+constexpr FinderSquare kFinderSquare = MakeFinderSquare();
+
+void DrawFinder(const Grid& g, std::int32_t n, bool right, bool bottom) {
+  for (std::int32_t b = 0; b < 8; ++b) {
+    const std::int32_t y = bottom ? n - 1 - b : b;
+    for (std::int32_t a = 0; a < 8; ++a) g(right ? n - 1 - a : a, y) = kFinderSquare.cells[b][a];
   }
 }
 
@@ -43,17 +58,27 @@ void DrawAlignment(const Grid& g, std::int32_t cx, std::int32_t cy) {
 
 // Inverts the modules of a side x side matrix where selects(i, j) holds
 // (i the row, j the column).  Every mask pattern repeats after six columns
-// (its column terms are j mod 2, j mod 3 and j / 3 mod 2), so each row XORs
-// the pattern of its first six modules along the row.
+// (its column terms are j mod 2, j mod 3 and j / 3 mod 2), so each row is
+// XORed, eight modules at a time, with its first six modules' pattern
+// repeated along the row.
 template <typename Selects>
 void InvertWhere(std::uint8_t* matrix, std::int32_t side, Selects selects) {
   for (std::int32_t i = 0; i < side; ++i) {
-    std::uint8_t pattern[6];
+    // The row's pattern over 24 columns, four periods: blocks of 24 columns
+    // all start at a multiple of the period.
+    std::uint8_t pattern[24];
     for (std::int32_t k = 0; k < 6; ++k) pattern[k] = selects(i, k) ? 1 : 0;
+    for (std::int32_t k = 6; k < 24; ++k) pattern[k] = pattern[k - 6];
     std::uint8_t* row = matrix + static_cast<std::size_t>(i) * side;
     std::int32_t j = 0;
-    for (; j + 6 <= side; j += 6) {
-      for (std::int32_t k = 0; k < 6; ++k) row[j + k] ^= pattern[k];
+    for (; j + 24 <= side; j += 24) {
+      for (std::int32_t w = 0; w < 24; w += 8) {
+        std::uint64_t cells, mask;
+        std::memcpy(&cells, row + j + w, 8);
+        std::memcpy(&mask, pattern + w, 8);
+        cells ^= mask;
+        std::memcpy(row + j + w, &cells, 8);
+      }
     }
     for (std::int32_t k = 0; j < side; ++j, ++k) row[j] ^= pattern[k];
   }
@@ -61,7 +86,28 @@ void InvertWhere(std::uint8_t* matrix, std::int32_t side, Selects selects) {
 
 }  // namespace
 
-std::int32_t clsQRCode::DataModuleCount(std::int32_t v) {
+SymbolMatrix::SymbolMatrix() {
+  // Distances between alignment centres that reproduce ISO/IEC 18004, Annex E.
+  for (std::int32_t v = 1; v <= 40; ++v) {
+    std::int32_t s;
+    if (v <= 6) {
+      s = 255;
+    } else if (v <= 13) {
+      s = 2 * v + 2;
+    } else if (v <= 20) {
+      s = 2 * ((2 * v + 4) / 3);
+    } else if (v <= 27) {
+      s = (v + 2) & ~1;
+    } else if (v <= 34) {
+      s = 2 * (v / 3) + 6;
+    } else {
+      s = 2 * (v / 3) + 2;
+    }
+    alignSpacing_[v] = static_cast<std::uint8_t>(s);
+  }
+}
+
+std::int32_t SymbolMatrix::DataModuleCount(std::int32_t v) {
   const std::int32_t n = SymbolSize(v);
   const std::int32_t p = AlignmentPositionCount(v);
   std::int32_t count = n * (n - 2) - 191;
@@ -70,7 +116,7 @@ std::int32_t clsQRCode::DataModuleCount(std::int32_t v) {
   return count;
 }
 
-void clsQRCode::DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t version) const {
+void SymbolMatrix::DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t version) const {
   if (matrix == nullptr || version < 1 || version > 40) return;
   const std::int32_t n = SymbolSize(version);
   const Grid g{matrix, n + 3};
@@ -114,9 +160,10 @@ void clsQRCode::DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t version)
   }
 }
 
-void clsQRCode::PlaceCodewords(std::uint8_t* data, const std::uint8_t* function,
-                               std::int32_t version, const std::uint8_t* bits,
-                               std::int32_t bitCount) const {
+void SymbolMatrix::PlaceCodewords(std::uint8_t* data, const std::uint8_t* function,
+                                  std::int32_t version, const std::uint8_t* bits,
+                                  std::int32_t bitCount) {
+  if (data == nullptr || function == nullptr || version < 1 || version > 40) return;
   const std::int32_t n = SymbolSize(version);
   const std::int32_t fstride = n + 3;
   std::int32_t next = 0;
@@ -124,21 +171,70 @@ void clsQRCode::PlaceCodewords(std::uint8_t* data, const std::uint8_t* function,
   // Column pairs from the right; column 6 (vertical timing) is skipped.
   for (std::int32_t right = n - 1; right >= 1; right -= 2) {
     if (right == 6) right = 5;
-    for (std::int32_t step = 0; step < n; ++step) {
-      const std::int32_t y = upwards ? n - 1 - step : step;
-      const std::uint8_t* frow = function + static_cast<std::size_t>(y) * fstride;
-      std::uint8_t* drow = data + static_cast<std::size_t>(y) * n;
-      for (std::int32_t x = right; x >= right - 1; --x) {
-        if (frow[x] != kFree) continue;
-        if (next == bitCount) return;  // the remainder modules keep 0
-        drow[x] = bits[next++];
+    const std::int32_t y0 = upwards ? n - 1 : 0;
+    const std::ptrdiff_t dy = upwards ? -1 : 1;
+    const std::uint8_t* frow = function + static_cast<std::ptrdiff_t>(y0) * fstride + right;
+    std::uint8_t* drow = data + static_cast<std::ptrdiff_t>(y0) * n + right;
+    if (next + 2 * n <= bitCount) {
+      // The pair cannot run out of bits: no count check per module, and no
+      // branch either (a function module takes 0 and uses no bit).
+      const std::uint8_t* in = bits + next;
+      for (std::int32_t step = 0; step < n; ++step) {
+        std::uint16_t pair;
+        std::memcpy(&pair, frow - 1, 2);
+        if (pair == 0) {
+          // Both modules free, as in most rows: the right one takes the first
+          // bit, so the two bits go in swapped.
+          std::uint16_t two;
+          std::memcpy(&two, in, 2);
+          two = static_cast<std::uint16_t>((two >> 8) | (two << 8));
+          std::memcpy(drow - 1, &two, 2);
+          in += 2;
+        } else {
+          for (std::int32_t k = 0; k >= -1; --k) {
+            const std::uint8_t isFree = frow[k] == kFree;
+            drow[k] = static_cast<std::uint8_t>(*in & (0u - isFree));
+            in += isFree;
+          }
+        }
+        frow += dy * fstride;
+        drow += dy * n;
+      }
+      next = static_cast<std::int32_t>(in - bits);
+    } else {
+      for (std::int32_t step = 0; step < n; ++step) {
+        for (std::int32_t k = 0; k >= -1; --k) {
+          std::uint8_t bit = 0;
+          if (frow[k] == kFree && next < bitCount) bit = bits[next++];
+          drow[k] = bit;  // the remainder modules keep 0
+        }
+        frow += dy * fstride;
+        drow += dy * n;
       }
     }
     upwards = !upwards;
   }
+  // Column 6 holds no data.
+  for (std::int32_t y = 0; y < n; ++y) data[static_cast<std::ptrdiff_t>(y) * n + 6] = 0;
 }
 
-std::int32_t clsQRCode::ApplyMask(std::uint8_t* matrix, std::int32_t side, std::int32_t mask) {
+void SymbolMatrix::Merge(std::uint8_t* function, const std::uint8_t* data, std::int32_t version) {
+  if (function == nullptr || data == nullptr || version < 1 || version > 40) return;
+  const std::int32_t n = SymbolSize(version);
+  const std::int32_t stride = n + 3;
+  for (std::int32_t y = 0; y < n; ++y) {
+    std::uint8_t* frow = function + static_cast<std::ptrdiff_t>(y) * stride;
+    const std::uint8_t* drow = data + static_cast<std::ptrdiff_t>(y) * n;
+    for (std::int32_t x = 0; x < n; ++x) {
+      // Both cells are read whatever f is: a loop without branches.
+      const std::uint8_t f = frow[x];
+      const std::uint8_t d = drow[x];
+      frow[x] = (f != 0 ? f : d) & 1;
+    }
+  }
+}
+
+std::int32_t SymbolMatrix::ApplyMask(std::uint8_t* matrix, std::int32_t side, std::int32_t mask) {
   if (mask < 0 || mask > 7) mask = 0;
   if (matrix == nullptr) return mask;
   // The data mask patterns of ISO/IEC 18004, Table 10.
@@ -172,8 +268,8 @@ std::int32_t clsQRCode::ApplyMask(std::uint8_t* matrix, std::int32_t side, std::
   return mask;
 }
 
-std::int32_t clsQRCode::BchRemainder(std::int32_t value, std::int32_t generator, std::int32_t top,
-                                     std::int32_t steps) {
+std::int32_t SymbolMatrix::BchRemainder(std::int32_t value, std::int32_t generator,
+                                        std::int32_t top, std::int32_t steps) {
   for (std::int32_t k = 0; k < steps; ++k) {
     value <<= 1;
     if (value & top) value = (value ^ generator) & (top - 1);
@@ -181,7 +277,8 @@ std::int32_t clsQRCode::BchRemainder(std::int32_t value, std::int32_t generator,
   return value;
 }
 
-void clsQRCode::WriteVersionInfo(std::uint8_t* matrix, std::int32_t version) const {
+void SymbolMatrix::WriteVersionInfo(std::uint8_t* matrix, std::int32_t version) {
+  if (matrix == nullptr || version < 7 || version > 40) return;
   const std::int32_t n = SymbolSize(version);
   const Grid g{matrix, n + 3};
   const std::int32_t word = version * 4096 + BchRemainder(version, 0x1F25, 0x1000, 12);
@@ -194,8 +291,9 @@ void clsQRCode::WriteVersionInfo(std::uint8_t* matrix, std::int32_t version) con
   }
 }
 
-void clsQRCode::WriteFormatInfo(std::uint8_t* matrix, std::int32_t version, std::int32_t ecLevel,
-                                std::int32_t mask) const {
+void SymbolMatrix::WriteFormatInfo(std::uint8_t* matrix, std::int32_t version, std::int32_t ecLevel,
+                                   std::int32_t mask) {
+  if (matrix == nullptr || version < 1 || version > 40) return;
   const std::int32_t n = SymbolSize(version);
   const Grid g{matrix, n + 3};
   const std::int32_t d = ((ecLevel - 1) ^ 1) * 8 + mask;

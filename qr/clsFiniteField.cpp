@@ -1,5 +1,6 @@
 #include "clsFiniteField.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -59,6 +60,7 @@ bool clsFiniteField::Init(std::int32_t q, std::int32_t polynomial, std::int32_t 
     primitive_ = 1;
     log_[0] = log_[1] = 0;
     antilog_[0] = antilog_[1] = 1;
+    SetZeroLogarithm();
     return true;
   }
   const bool binary = IsPowerOfTwo(q);
@@ -84,6 +86,10 @@ bool clsFiniteField::Init(std::int32_t q, std::int32_t polynomial, std::int32_t 
     if (x >= 0 && x < kTableSize) log_[x] = static_cast<std::int16_t>(i);
     antilog_[i] = static_cast<std::int16_t>(x);
   }
+  // The second period: antilog[q - 1 + i] = g^i, so every sum of two
+  // logarithms (at most 2q - 4) has its entry.
+  for (std::int32_t i = 1; i <= q - 2; ++i) antilog_[q - 1 + i] = antilog_[i];
+  SetZeroLogarithm();
   return true;
 }
 
@@ -151,8 +157,16 @@ std::int32_t clsFiniteField::DivideDirect(std::int32_t a, std::int32_t b) const 
   return static_cast<std::int32_t>(r);
 }
 
+void clsFiniteField::SetZeroLogarithm() {
+  // Zero has no logarithm; Multiply reads log[0] as 2q - 2, whose sums with
+  // every logarithm (up to 4q - 4) land on antilog entries that hold 0.
+  const std::int32_t zero = 2 * size_ - 2;
+  log_[0] = static_cast<std::int16_t>(zero);
+  std::fill(antilog_.begin() + zero, antilog_.begin() + 2 * zero + 1, std::int16_t{0});
+}
+
 std::int32_t clsFiniteField::Log(std::int32_t a) const {
-  return log_[a];
+  return a == 0 ? 0 : log_[a];
 }
 
 std::int32_t clsFiniteField::Exp(std::int32_t n) const {

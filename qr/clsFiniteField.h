@@ -26,6 +26,10 @@ class clsFiniteField {
   // power-of-two q with polynomial 0.  Any other q is taken to be prime.
   bool Init(std::int32_t q, std::int32_t polynomial, std::int32_t primitive);
 
+  // True when q is a power of two (q = 0, before Init, counts too): then
+  // Add and Subtract are XOR and Negate is the identity.
+  bool IsBinary() const { return (size_ & (size_ - 1)) == 0; }
+
   // The four operations the Reed-Solomon inner loop runs are defined here,
   // inline, so that loop costs table reads and no calls.
   std::int32_t Add(std::int32_t a, std::int32_t b) const {
@@ -42,12 +46,13 @@ class clsFiniteField {
     const std::int32_t d = a - b;
     return d < 0 ? d + size_ : d;
   }
-  // a * b by the tables; 0 if either is 0.
+  // a * b by the tables; 0 if either is 0.  Two table reads and an
+  // addition: the antilog table holds g^i up to i = 2q - 4, so the sum of two
+  // logarithms needs no reduction, and zero's logarithm is stored as 2q - 2,
+  // whose sums all land on entries that hold 0, so zero needs no test.
   std::int32_t Multiply(std::int32_t a, std::int32_t b) const {
-    if (a == 0 || b == 0) return 0;
-    std::int32_t s = log_[a] + log_[b];
-    if (s >= size_ - 1) s -= size_ - 1;
-    return antilog_[s];
+    return antilog_[static_cast<std::size_t>(static_cast<std::uint16_t>(log_[a])) +
+                    static_cast<std::uint16_t>(log_[b])];
   }
   // a * b without the tables (shift-and-add for 2^m, modulo for a prime).
   std::int32_t MultiplyDirect(std::int32_t a, std::int32_t b) const;
@@ -63,17 +68,18 @@ class clsFiniteField {
   std::int32_t Log(std::int32_t a) const;
   // g^n for any integer n, negative exponents included.
   std::int32_t Exp(std::int32_t n) const;
-  // The antilog table entry at i, 0 <= i <= 16383.
+  // The antilog table entry at i, 0 <= i <= 65535 (g^i for i <= 2q - 4).
   std::int32_t Antilog(std::int32_t i) const { return antilog_[i]; }
 
  private:
-  // q a power of two: addition is XOR (q = 0, before Init, counts too).
-  bool IsBinary() const { return (size_ & (size_ - 1)) == 0; }
   std::int32_t EuclidInverse(std::int32_t b) const;
+  void SetZeroLogarithm();
 
   std::int32_t size_ = 0;
   std::int32_t polynomial_ = 0;
   std::int32_t primitive_ = 0;
   std::array<std::int16_t, kTableSize> log_{};
-  std::array<std::int16_t, kTableSize> antilog_{};
+  // g^i for i = 0 .. 2q - 4 (the powers of one period, then again), then 0
+  // from 2q - 2 to 4q - 4 (the products with zero).
+  std::array<std::int16_t, 4 * kTableSize> antilog_{};
 };

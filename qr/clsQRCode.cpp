@@ -3,6 +3,7 @@
 
 #include "clsQRCode.h"
 
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -18,27 +19,8 @@ constexpr std::int32_t kMaxEncodableBytes = 7089;
 constexpr std::int32_t kClassFirst[3] = {1, 10, 27};
 constexpr std::int32_t kClassLast[3] = {9, 26, 40};
 
-// A lower bound of the data bits (terminator excluded) of any stream of
-// data[0 .. n-1]: no mode carries a digit in less than 10/3 bits, another
-// alphanumeric character in less than 11/2, a byte of a Kanji pair in less
-// than 13/2 or any other byte in less than 8.  Counted in sixths of a bit.
-std::int32_t LeastDataBits(const std::uint8_t* data, std::int32_t n) {
-  std::int32_t sixths = 0;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const std::int32_t cls = clsQRCode::CharClass(data[i]);
-    if (cls == 1) {
-      sixths += 20;
-    } else if (cls == 2) {
-      sixths += 33;
-    } else if ((i > 0 && clsQRCode::IsKanjiPair(data[i - 1], data[i])) ||
-               (i + 1 < n && clsQRCode::IsKanjiPair(data[i], data[i + 1]))) {
-      sixths += 39;
-    } else {
-      sixths += 48;
-    }
-  }
-  return sixths / 6;
-}
+// The side of a version 40 symbol, the largest data matrix.
+constexpr std::int32_t kLargestSide = 177;
 
 }  // namespace
 
@@ -49,24 +31,6 @@ clsQRCode::clsQRCode() : field_(std::make_shared<clsFiniteField>()) {
       blockCount_[level][v] = qrtables::kBlockCount[level - 1][v - 1];
       ecCodewords_[level][v] = qrtables::kEcCodewordsPerBlock[level - 1][v - 1];
     }
-  }
-  // Distances between alignment centres that reproduce ISO/IEC 18004, Annex E.
-  for (std::int32_t v = 1; v <= 40; ++v) {
-    std::int32_t s;
-    if (v <= 6) {
-      s = 255;
-    } else if (v <= 13) {
-      s = 2 * v + 2;
-    } else if (v <= 20) {
-      s = 2 * ((2 * v + 4) / 3);
-    } else if (v <= 27) {
-      s = (v + 2) & ~1;
-    } else if (v <= 34) {
-      s = 2 * (v / 3) + 6;
-    } else {
-      s = 2 * (v / 3) + 2;
-    }
-    alignSpacing_[v] = static_cast<std::uint8_t>(s);
   }
   for (std::int32_t i = 0; i < 18; ++i) bitWeight_[i] = 1 << i;
 }
@@ -90,6 +54,15 @@ mdlFakeBarCode::PicturePtr clsQRCode::Encode(const std::uint8_t* data, std::int3
   }
 }
 
+mdlFakeBarCode::PicturePtr clsQRCode::Encode(std::span<const std::uint8_t> data,
+                                             std::int32_t version, std::int32_t ecLevel,
+                                             std::int32_t mask) {
+  if (data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    return nullptr;  // far beyond any symbol's capacity
+  }
+  return Encode(data.data(), static_cast<std::int32_t>(data.size()), version, ecLevel, mask);
+}
+
 std::optional<clsQRCode::Symbol> clsQRCode::EncodeSymbol(const std::uint8_t* data,
                                                          std::int32_t length, std::int32_t version,
                                                          std::int32_t ecLevel, std::int32_t mask) {
@@ -103,47 +76,68 @@ std::optional<clsQRCode::Symbol> clsQRCode::MakeSymbol(const std::uint8_t* data,
   if (ecLevel < 1 || ecLevel > 4) ecLevel = 2;
   if (version < 0) return std::nullopt;
   if (length < 0 || data == nullptr) length = 0;
+
   if (length > kMaxEncodableBytes) return std::nullopt;
 
-  // Version: the measured length depends only on the version class, so one
-  // measurement per class serves every version in it.
-  std::int32_t v = 0;
-  std::int32_t measured = 0;
+  DataSegmentation segmentation(data, length);
+  const std::optional<Fit> fit = ChooseVersion(segmentation, data, length, version, ecLevel);
+  if (!fit) return std::nullopt;
+  std::optional<std::vector<std::uint8_t>> codewords = BuildCodewords(segmentation, *fit, ecLevel);
+  if (!codewords) return std::nullopt;
+  Symbol symbol;
+  symbol.matrix = BuildMatrix(*codewords, fit->version, ecLevel, mask, symbol.mask);
+
+  symbol.version = fit->version;
+  symbol.ecLevel = ecLevel;
+  symbol.dataBits = fit->dataBits;
+  if (listSegments) symbol.segments = segmentation.Segments();
+  symbol.codewords = std::move(*codewords);
+  return symbol;
+}
+
+std::optional<clsQRCode::Fit> clsQRCode::ChooseVersion(DataSegmentation& segmentation,
+                                                       const std::uint8_t* data,
+                                                       std::int32_t length, std::int32_t version,
+                                                       std::int32_t ecLevel) const {
+  // The data bits proper (the terminator excluded) must fit the capacity.
   auto fits = [&](std::int32_t candidate, std::int32_t bits) {
     return 8 * DataCapacity(candidate, ecLevel) >= bits - 4;
   };
-  if (version == 0 || version > 40) {
-    const std::int32_t leastBits = LeastDataBits(data, length);
-    for (int cls = 0; cls < 3 && v == 0; ++cls) {
-      // A class whose largest version cannot hold even the cheapest
-      // conceivable stream is not measured: the search would reject it.
-      if (leastBits > 8 * DataCapacity(kClassLast[cls], ecLevel)) continue;
-      measured = BuildDataBits(nullptr, data, length, kClassFirst[cls], true);
-      for (std::int32_t c = kClassFirst[cls]; c <= kClassLast[cls]; ++c) {
-        if (fits(c, measured)) {
-          v = c;
-          break;
-        }
-      }
-    }
-    if (v == 0) return std::nullopt;
-  } else {
-    measured = BuildDataBits(nullptr, data, length, version, true);
+  if (version >= 1 && version <= 40) {
+    const std::int32_t measured = segmentation.Measure(version);
     if (!fits(version, measured)) return std::nullopt;
-    v = version;
+    return Fit{version, measured};
   }
+  // The measured length depends only on the version class, so one
+  // measurement per class serves every version in it.
+  const std::int32_t leastBits = DataSegmentation::LeastDataBits(data, length);
+  for (int cls = 0; cls < 3; ++cls) {
+    // A class whose largest version cannot hold even the cheapest
+    // conceivable stream is not measured: the search would reject it.
+    if (leastBits > 8 * DataCapacity(kClassLast[cls], ecLevel)) continue;
+    const std::int32_t measured = segmentation.Measure(kClassFirst[cls]);
+    for (std::int32_t v = kClassFirst[cls]; v <= kClassLast[cls]; ++v) {
+      if (fits(v, measured)) return Fit{v, measured};
+    }
+  }
+  return std::nullopt;
+}
 
+std::optional<std::vector<std::uint8_t>> clsQRCode::BuildCodewords(
+    const DataSegmentation& segmentation, const Fit& fit, std::int32_t ecLevel) {
+  const std::int32_t v = fit.version;
   // Data stream, terminator (cut where it does not fit) and pad codewords.
-  std::vector<std::uint8_t> dataBits(kBitBufferSize);
-  const std::int32_t written = BuildDataBits(dataBits.data(), data, length, v, false);
-  if (written != measured || written > kBitBufferSize) return std::nullopt;
+  // On the stack and not cleared: every element is written before it is read.
+  std::uint8_t dataBits[kBitBufferSize];
+  const std::int32_t written = segmentation.Write(dataBits);
+  if (written != fit.dataBits || written > kBitBufferSize) return std::nullopt;
   const std::int32_t capacity = DataCapacity(v, ecLevel);
   const std::int32_t capacityBits = 8 * capacity;
   if (written < capacityBits) {
     std::int32_t pos = written;
     while (pos % 8 != 0) dataBits[pos++] = 0;
-    for (std::uint32_t pad = 0xEC; pos < capacityBits; pad ^= 0xEC ^ 0x11) {
-      for (int b = 7; b >= 0; --b) dataBits[pos++] = (pad >> b) & 1;
+    for (std::uint8_t pad = 0xEC; pos < capacityBits; pad ^= 0xEC ^ 0x11, pos += 8) {
+      BitBuffer::PutByte(&dataBits[pos], pad);
     }
   }
 
@@ -152,28 +146,26 @@ std::optional<clsQRCode::Symbol> clsQRCode::MakeSymbol(const std::uint8_t* data,
   const std::int32_t ecLength = EcCodewords(ecLevel, v);
   const std::int32_t longLength = (capacity + blocks - 1) / blocks;
   const std::int32_t shortBlocks = capacity % blocks != 0 ? blocks - capacity % blocks : 0;
-  const std::int32_t total = CodewordCount(v);
+  const std::int32_t top = longLength + ecLength - 1;
 
   if (!coder_) coder_ = std::make_unique<clsReedSolomon>();
   coder_->Setup(longLength, ecLength, field_, 0, 0);
 
-  std::vector<std::uint8_t> codewordBits(kBitBufferSize);
-  std::vector<std::uint8_t> codewords(static_cast<std::size_t>(total));
+  std::vector<std::uint8_t> codewords(static_cast<std::size_t>(CodewordCount(v)));
   std::int32_t block[kBlockBufferSize];
   std::int32_t next = 0;  // first data codeword of the current block
   for (std::int32_t j = 0; j < blocks; ++j) {
     const bool isShort = j < shortBlocks;
     const std::int32_t count = isShort ? longLength - 1 : longLength;
-    const std::int32_t top = longLength + ecLength - 1;
+    // A short block is a long one whose leading coefficient is 0.
     block[top] = 0;
+    std::int32_t* const first = &block[isShort ? top - 1 : top];
     for (std::int32_t k = 0; k < count; ++k) {
-      const std::uint8_t* b = &dataBits[static_cast<std::size_t>(next + k) * 8];
-      const std::int32_t cw = (b[0] << 7) | (b[1] << 6) | (b[2] << 5) | (b[3] << 4) | (b[4] << 3) |
-                              (b[5] << 2) | (b[6] << 1) | b[7];
-      block[(isShort ? top - 1 : top) - k] = cw;
+      const std::uint8_t cw = BitBuffer::GetByte(&dataBits[static_cast<std::size_t>(next + k) * 8]);
+      first[-k] = cw;
       const std::int32_t position =
           k < longLength - 1 ? k * blocks + j : (longLength - 1) * blocks + (j - shortBlocks);
-      codewords[position] = static_cast<std::uint8_t>(cw);
+      codewords[position] = cw;
     }
     coder_->EncodeBlock(block);
     for (std::int32_t e = 0; e < ecLength; ++e) {
@@ -181,39 +173,28 @@ std::optional<clsQRCode::Symbol> clsQRCode::MakeSymbol(const std::uint8_t* data,
     }
     next += count;
   }
-  for (std::int32_t p = 0; p < total; ++p) {
-    for (int b = 0; b < 8; ++b)
-      codewordBits[static_cast<std::size_t>(p) * 8 + b] = (codewords[p] >> (7 - b)) & 1;
-  }
+  return codewords;
+}
 
-  // Symbol: function patterns, data placement, mask, merge, information.
-  const std::int32_t n = SymbolSize(v);
+std::vector<std::uint8_t> clsQRCode::BuildMatrix(const std::vector<std::uint8_t>& codewords,
+                                                 std::int32_t version, std::int32_t ecLevel,
+                                                 std::int32_t mask, std::int32_t& maskUsed) const {
+  const std::int32_t n = SymbolSize(version);
   const std::int32_t stride = n + 3;
-  std::vector<std::uint8_t> function(static_cast<std::size_t>(stride) * stride);
-  std::vector<std::uint8_t> dataMatrix(static_cast<std::size_t>(n) * n);
-  DrawFunctionPatterns(function.data(), v);
-  PlaceCodewords(dataMatrix.data(), function.data(), v, codewordBits.data(), 8 * total);
-  const std::int32_t maskUsed = ApplyMask(dataMatrix.data(), n, mask);
-  for (std::int32_t y = 0; y < n; ++y) {
-    std::uint8_t* frow = &function[static_cast<std::size_t>(y) * stride];
-    const std::uint8_t* drow = &dataMatrix[static_cast<std::size_t>(y) * n];
-    for (std::int32_t x = 0; x < n; ++x) {
-      // Both cells are read whatever f is: a loop without branches.
-      const std::uint8_t f = frow[x];
-      const std::uint8_t d = drow[x];
-      frow[x] = (f != 0 ? f : d) & 1;
-    }
-  }
-  if (v >= 7) WriteVersionInfo(function.data(), v);
-  WriteFormatInfo(function.data(), v, ecLevel, maskUsed);
+  const auto total = static_cast<std::int32_t>(codewords.size());
 
-  Symbol symbol;
-  symbol.version = v;
-  symbol.ecLevel = ecLevel;
-  symbol.mask = maskUsed;
-  symbol.dataBits = written;
-  if (listSegments) symbol.segments = PlanSegments(data, length, v);
-  symbol.codewords = std::move(codewords);
-  symbol.matrix = std::move(function);
-  return symbol;
+  // Both on the stack and not cleared: the codewords fill the stream, and
+  // placement writes every cell of the data matrix.
+  std::uint8_t codewordBits[kBitBufferSize];
+  for (std::int32_t p = 0; p < total; ++p) BitBuffer::PutByte(&codewordBits[8 * p], codewords[p]);
+  std::uint8_t dataMatrix[kLargestSide * kLargestSide];
+
+  std::vector<std::uint8_t> function(static_cast<std::size_t>(stride) * stride);
+  geometry_.DrawFunctionPatterns(function.data(), version);
+  SymbolMatrix::PlaceCodewords(dataMatrix, function.data(), version, codewordBits, 8 * total);
+  maskUsed = SymbolMatrix::ApplyMask(dataMatrix, n, mask);
+  SymbolMatrix::Merge(function.data(), dataMatrix, version);
+  SymbolMatrix::WriteVersionInfo(function.data(), version);
+  SymbolMatrix::WriteFormatInfo(function.data(), version, ecLevel, maskUsed);
+  return function;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The QR code encoder (ISO/IEC 18004, versions 1-40, levels L/M/Q/H).
 //
-// Encode: bytes -> BuildDataBits (measured once per version class, then
-// written) -> terminator and pad codewords -> Reed-Solomon blocks -> interleave
-// -> DrawFunctionPatterns -> placement -> ApplyMask -> merge -> version and
-// format information -> mdlFakeBarCode::MatrixToPicture.
+// Encode: choose the version (the data stream measured once per version
+// class) -> build the codewords (the stream written, terminator and pad
+// codewords, Reed-Solomon blocks, interleaving) -> build the matrix
+// (function patterns, placement, mask, merge, version and format
+// information) -> mdlFakeBarCode::MatrixToPicture.  The stream is
+// DataSegmentation's, the geometry SymbolMatrix's.
 //
 // Versions are 1..40, levels 1..4 (L, M, Q, H), masks 0..7.  The per-version
 // tables are built when the object is created and never change afterwards.
@@ -13,8 +15,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "BitBuffer.h"
+#include "DataSegmentation.h"
+#include "SymbolMatrix.h"
 #include "clsFiniteField.h"
 #include "clsReedSolomon.h"
 #include "mdlFakeBarCode.h"
@@ -22,28 +28,15 @@
 class clsQRCode {
  public:
   // Bit buffers hold one bit per element; the encoder allocates this many.
-  static constexpr std::int32_t kBitBufferSize = 32768;
+  static constexpr std::int32_t kBitBufferSize = BitBuffer::kSize;
   static constexpr std::int32_t kBlockBufferSize = 256;
 
   // Segment modes, in their tie-break order (lower index wins on equal cost).
-  enum Mode : std::int32_t { kByte = 0, kNumeric = 1, kAlphanumeric = 2, kKanji = 3 };
-
-  // One segment of a data bit stream: mode, first byte, number of characters
-  // (a Kanji character is a byte pair).
-  struct Segment {
-    std::int32_t mode;
-    std::int32_t start;
-    std::int32_t count;
-  };
-
-  // One state of the segmentation's forward pass (-1 predecessor opens the
-  // stream; kImpossibleCost marks a state the byte cannot be in).
-  struct SegmentState {
-    std::int32_t predecessor;
-    std::int32_t cost;
-    std::int32_t run;
-  };
-  static constexpr std::int32_t kImpossibleCost = 0x70000000;
+  static constexpr std::int32_t kByte = DataSegmentation::kByte;
+  static constexpr std::int32_t kNumeric = DataSegmentation::kNumeric;
+  static constexpr std::int32_t kAlphanumeric = DataSegmentation::kAlphanumeric;
+  static constexpr std::int32_t kKanji = DataSegmentation::kKanji;
+  using Segment = DataSegmentation::Segment;
 
   // What one encoding produced, for tools and tests; Encode itself only
   // returns the picture.
@@ -56,6 +49,7 @@ class clsQRCode {
     std::vector<std::uint8_t> codewords;  // interleaved data + EC codewords
     std::vector<std::uint8_t> matrix;     // finished function matrix, side SymbolSize + 3
     std::int32_t Side() const { return version * 4 + 17; }
+    // Module (x, y), 0 light or 1 dark; 0 <= x, y < Side() + 3.
     std::uint8_t Module(int x, int y) const {
       return matrix[static_cast<std::size_t>(y) * (Side() + 3) + x];
     }
@@ -63,81 +57,85 @@ class clsQRCode {
 
   clsQRCode();
 
-  // Encodes data[0 .. length-1].  length <= 0 encodes an empty message.
-  // version 0 or > 40 picks the smallest that fits, 1..40 fixes it, < 0 gives
-  // no picture.  ecLevel outside 1..4 means 2 (M); mask outside 0..7 means 0.
-  // Returns a (SymbolSize + 8)-pixel square picture with a 4-module quiet
-  // zone, or none when the data does not fit.  Never throws.
+  // Encodes data[0 .. length-1].  length <= 0 (or null data) encodes an
+  // empty message.  version 0 or > 40 picks the smallest that fits, 1..40
+  // fixes it, < 0 gives no picture.  ecLevel outside 1..4 means 2 (M); mask
+  // outside 0..7 means 0.  Returns a (SymbolSize + 8)-pixel square picture
+  // with a 4-module quiet zone, or none when the data does not fit (or
+  // memory runs out).  Never throws.
   mdlFakeBarCode::PicturePtr Encode(const std::uint8_t* data, std::int32_t length,
                                     std::int32_t version, std::int32_t ecLevel, std::int32_t mask);
+  // The same over a span; a span longer than 2^31 - 1 bytes gives no picture.
+  mdlFakeBarCode::PicturePtr Encode(std::span<const std::uint8_t> data, std::int32_t version,
+                                    std::int32_t ecLevel, std::int32_t mask);
 
-  // The same encoding, returning the symbol's parts instead of a picture.
+  // The same encoding, returning the symbol's parts instead of a picture
+  // (with the segment list); nothing where Encode gives no picture.
   std::optional<Symbol> EncodeSymbol(const std::uint8_t* data, std::int32_t length,
                                      std::int32_t version, std::int32_t ecLevel, std::int32_t mask);
 
   // --- version functions (v in 1..40) ---
-  static std::int32_t SymbolSize(std::int32_t v) { return 4 * v + 17; }
-  static std::int32_t AlignmentPositionCount(std::int32_t v) { return v <= 1 ? 1 : v / 7 + 2; }
-  static std::int32_t DataModuleCount(std::int32_t v);
+  static std::int32_t SymbolSize(std::int32_t v) { return SymbolMatrix::SymbolSize(v); }
+  static std::int32_t AlignmentPositionCount(std::int32_t v) {
+    return SymbolMatrix::AlignmentPositionCount(v);
+  }
+  static std::int32_t DataModuleCount(std::int32_t v) { return SymbolMatrix::DataModuleCount(v); }
+  // All codewords of version v, data and EC (26 for v 1, 3706 for v 40).
   static std::int32_t CodewordCount(std::int32_t v) { return DataModuleCount(v) / 8; }
   // Data codewords of version v at level 1..4.
   std::int32_t DataCapacity(std::int32_t v, std::int32_t level) const;
+  // Reed-Solomon blocks, and EC codewords per block, at level 1..4.
   std::int32_t BlockCount(std::int32_t level, std::int32_t v) const {
     return blockCount_[level][v];
   }
   std::int32_t EcCodewords(std::int32_t level, std::int32_t v) const {
     return ecCodewords_[level][v];
   }
-  std::int32_t AlignSpacing(std::int32_t v) const { return alignSpacing_[v]; }
+  std::int32_t AlignSpacing(std::int32_t v) const { return geometry_.AlignSpacing(v); }
+  // 2^i for i in 0..17.
   std::int32_t BitWeight(std::int32_t i) const { return bitWeight_[i]; }
 
-  // --- data segmentation and bit stream ---
-  // 1 digit, 2 other alphanumeric character, 0 anything else.
-  static std::int32_t CharClass(std::uint8_t b);
-  // The alphanumeric value 0..44 (ISO/IEC 18004, Table 5); 0 for others.
-  static std::int32_t AlphanumericValue(std::uint8_t b);
-  // A byte pair that Kanji mode can carry (a superset of the Shift JIS ranges).
-  static bool IsKanjiPair(std::uint8_t lead, std::uint8_t trail);
-  // Shortest stream of data[0 .. n-1] for the version class of `version`.
-  // measureOnly: returns its bit count, terminator included, and writes
-  // nothing (except for n <= 0); otherwise writes it into bits[0 ..] too.
-  // The caller keeps a written stream within its buffer.
+  // The data bit stream of data[0 .. n-1] for the version class of
+  // `version`, as DataSegmentation::BuildDataBits: its length in bits with
+  // the terminator; measureOnly writes nothing (except for n <= 0).
   std::int32_t BuildDataBits(std::uint8_t* bits, const std::uint8_t* data, std::int32_t n,
-                             std::int32_t version, bool measureOnly) const;
-  // The forward pass: n rows of four states (byte, numeric, alnum, Kanji).
-  static std::vector<std::array<SegmentState, 4>> ForwardPass(const std::uint8_t* data,
-                                                              std::int32_t n, std::int32_t version);
-  // The segments BuildDataBits writes for that version class.
-  static std::vector<Segment> PlanSegments(const std::uint8_t* data, std::int32_t n,
-                                           std::int32_t version);
-
-  // --- symbol matrix and masking ---
-  // Draws the function patterns of version 1..40 into an all-zero matrix of
-  // side SymbolSize(v) + 3 (0 free, 1 dark, 2 light); other versions: nothing.
-  void DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t version) const;
-  // Inverts the modules the mask selects in a side x side matrix; a mask
-  // outside 0..7 is taken as 0.  Returns the mask applied.
-  static std::int32_t ApplyMask(std::uint8_t* matrix, std::int32_t side, std::int32_t mask);
-  // The BCH check bits of value (ISO/IEC 18004, Annex C and D).
-  static std::int32_t BchRemainder(std::int32_t value, std::int32_t generator, std::int32_t top,
-                                   std::int32_t steps);
+                             std::int32_t version, bool measureOnly) const {
+    return DataSegmentation::BuildDataBits(bits, data, n, version, measureOnly);
+  }
 
  private:
+  // The chosen version and the stream length measured for it.
+  struct Fit {
+    std::int32_t version;
+    std::int32_t dataBits;
+  };
+
   // EncodeSymbol's work; listSegments false leaves Symbol::segments empty
   // (Encode needs no segment list, and making one costs a segmentation pass).
   std::optional<Symbol> MakeSymbol(const std::uint8_t* data, std::int32_t length,
                                    std::int32_t version, std::int32_t ecLevel, std::int32_t mask,
                                    bool listSegments);
-  void PlaceCodewords(std::uint8_t* data, const std::uint8_t* function, std::int32_t version,
-                      const std::uint8_t* bits, std::int32_t bitCount) const;
-  void WriteVersionInfo(std::uint8_t* matrix, std::int32_t version) const;
-  void WriteFormatInfo(std::uint8_t* matrix, std::int32_t version, std::int32_t ecLevel,
-                       std::int32_t mask) const;
+  // The version for the request (the smallest that fits for 0 or > 40), or
+  // nothing when the data does not fit.
+  // The segmentation keeps the pass of the last class it measured, the one
+  // chosen.
+  std::optional<Fit> ChooseVersion(DataSegmentation& segmentation, const std::uint8_t* data,
+                                   std::int32_t length, std::int32_t version,
+                                   std::int32_t ecLevel) const;
+  // The interleaved data and EC codewords of the stream measured for `fit`;
+  // nothing when the written stream is not the one measured.
+  std::optional<std::vector<std::uint8_t>> BuildCodewords(const DataSegmentation& segmentation,
+                                                          const Fit& fit, std::int32_t ecLevel);
+  // The finished function matrix (side SymbolSize + 3) of the codewords;
+  // maskUsed receives the mask applied.
+  std::vector<std::uint8_t> BuildMatrix(const std::vector<std::uint8_t>& codewords,
+                                        std::int32_t version, std::int32_t ecLevel,
+                                        std::int32_t mask, std::int32_t& maskUsed) const;
 
   std::shared_ptr<clsFiniteField> field_;
   std::unique_ptr<clsReedSolomon> coder_;
+  SymbolMatrix geometry_;
   std::array<std::array<std::uint8_t, 41>, 5> blockCount_{};
   std::array<std::array<std::uint8_t, 41>, 5> ecCodewords_{};
-  std::array<std::uint8_t, 41> alignSpacing_{};
   std::array<std::int32_t, 18> bitWeight_{};
 };

@@ -1,5 +1,32 @@
 #include "clsReedSolomon.h"
 
+#include <algorithm>
+
+namespace {
+
+// w[0 .. e-1] -= factor * g[0 .. e-1].  In GF(2^m) subtraction is XOR;
+// spelling that out keeps the row free of the field-kind test, which the
+// compiler cannot hoist past the stores to w.  The row runs from its top:
+// w[e-1] is the next row's factor, so that row can start while this one is
+// still being finished.
+inline void SubtractMultiple(std::int32_t* w, const std::int32_t* g, std::int32_t e,
+                             std::int32_t factor, const clsFiniteField& f) {
+  if (f.IsBinary()) {
+    std::int32_t j = e - 1;
+    for (; j >= 3; j -= 4) {
+      w[j] ^= f.Multiply(factor, g[j]);
+      w[j - 1] ^= f.Multiply(factor, g[j - 1]);
+      w[j - 2] ^= f.Multiply(factor, g[j - 2]);
+      w[j - 3] ^= f.Multiply(factor, g[j - 3]);
+    }
+    for (; j >= 0; --j) w[j] ^= f.Multiply(factor, g[j]);
+    return;
+  }
+  for (std::int32_t j = e - 1; j >= 0; --j) w[j] = f.Subtract(w[j], f.Multiply(factor, g[j]));
+}
+
+}  // namespace
+
 bool clsReedSolomon::Setup(std::int32_t k, std::int32_t e,
                            std::shared_ptr<const clsFiniteField> field, std::int32_t c,
                            std::int32_t d) {
@@ -10,6 +37,8 @@ bool clsReedSolomon::Setup(std::int32_t k, std::int32_t e,
   if (c == 0) c = field_->PrimitiveElement();
   if (c == 0) return false;
 
+  // Entries above the old length are 0 already: clear only up to it.
+  const std::int32_t used = ecLength_ > e ? ecLength_ : e;
   dataLength_ = k;
   ecLength_ = e;
   primitive_ = c;
@@ -30,7 +59,7 @@ bool clsReedSolomon::Setup(std::int32_t k, std::int32_t e,
 
   // g(x) = (x - c^d)(x - c^(d+1)) ... (x - c^(d+e-1)), one factor at a time.
   std::int32_t m = f.Negate(r);
-  generator_.fill(0);
+  std::fill(generator_.begin(), generator_.begin() + used + 1, 0);
   generator_[0] = m;
   generator_[1] = 1;
   for (std::int32_t i = 2; i <= e; ++i) {
@@ -51,15 +80,15 @@ void clsReedSolomon::EncodeBlock(std::int32_t* block) const {
   const clsFiniteField& f = *field_;
 
   // Long division of D(x) * x^e by the monic generator; the remainder is
-  // left in work[0 .. e-1].
-  std::array<std::int32_t, kMaxLength> work{};
-  for (std::int32_t j = e; j < e + k; ++j) work[j] = block[j];
+  // left in work[0 .. e-1].  Only work[0 .. e+k-1] is ever read, so only the
+  // e entries below the data are cleared.
+  std::array<std::int32_t, kMaxLength> work;
+  std::fill(work.begin(), work.begin() + e, 0);
+  std::copy(block + e, block + e + k, work.begin() + e);
   for (std::int32_t i = k - 1; i >= 0; --i) {
     const std::int32_t factor = work[e + i];
     if (factor == 0) continue;  // subtracting 0 * g changes nothing
-    for (std::int32_t j = 0; j < e; ++j) {
-      work[i + j] = f.Subtract(work[i + j], f.Multiply(factor, generator_[j]));
-    }
+    SubtractMultiple(&work[i], generator_.data(), e, factor, f);
   }
   for (std::int32_t j = 0; j < e; ++j) block[j] = f.Negate(work[j]);
 }

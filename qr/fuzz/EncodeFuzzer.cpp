@@ -1,14 +1,18 @@
 // libFuzzer target for clsQRCode::Encode.  The first three input bytes choose
 // the version, level and mask (out-of-range values included, as a caller may
 // pass them); the rest is the message.  Every picture must read back, with
-// zxing-cpp, as exactly the message; a refusal must be justified by a stream
-// that really exceeds the symbol's capacity.
+// zxing-cpp, as exactly the message at the level asked for.  The version is
+// judged twice: against the encoder's own measurement (the search picks the
+// smallest version its stream fits) and against the standard's capacities
+// (a one-mode stream of the message, counted independently, bounds the
+// version from above, and fixes it for digits alone).
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "IsoCapacity.h"
 #include "ZxingRead.h"
 #include "clsQRCode.h"
 
@@ -61,12 +65,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
   const std::int32_t level = r.ecLevel >= 1 && r.ecLevel <= 4 ? r.ecLevel : 2;
   const bool automatic = r.version == 0 || r.version > 40;
 
+  const std::string message(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
+  const char narrowest = kestrune::testing::NarrowestMode(message);
+  const int oneMode = kestrune::testing::SmallestOneModeVersion(message, level, narrowest);
+
   const auto picture = qr.Encode(data, length, r.version, r.ecLevel, r.mask);
   if (!picture) {
     if (r.version < 0) return 0;
     if (!Exceeds(qr, data, length, automatic ? 40 : r.version, level)) {
       Fail("no picture although the data fits", r, length);
     }
+    const bool oneModeFits =
+        automatic ? oneMode != 0
+                  : kestrune::testing::OneModeBits(narrowest, length, r.version) <=
+                        8 * kestrune::testing::StandardDataCodewords(r.version, level);
+    if (oneModeFits) Fail("no picture although a one-mode stream fits", r, length);
     return 0;
   }
   if (r.version < 0) Fail("a picture for a negative version", r, length);
@@ -82,14 +95,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t siz
   if (automatic && v > 1 && !Exceeds(qr, data, length, v - 1, level)) {
     Fail("a larger version than needed", r, length);
   }
+  if (automatic && oneMode != 0 && v > oneMode) {
+    Fail("a larger version than a one-mode stream needs", r, length);
+  }
+  if (automatic && narrowest == 'n' && v != oneMode) {
+    Fail("digits in another version than their numeric stream needs", r, length);
+  }
 
   // Three pixels per module suits zxing-cpp's detector; a symbol it misses
   // there is tried once more larger before it counts as unreadable.
-  auto read = kestrune::testing::ReadQrBytes(*picture, 3);
-  if (!read) read = kestrune::testing::ReadQrBytes(*picture, 5);
+  auto read = kestrune::testing::ReadQr(*picture, 3);
+  if (!read) read = kestrune::testing::ReadQr(*picture, 5);
   if (!read) Fail("zxing-cpp cannot read the symbol", r, length);
-  if (*read != std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length))) {
-    Fail("zxing-cpp reads other bytes", r, length);
+  if (read->bytes != message) Fail("zxing-cpp reads other bytes", r, length);
+  if (read->ecLevel != std::string(1, "LMQH"[level - 1])) {
+    Fail("zxing-cpp reads another level", r, length);
   }
   return 0;
 }

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
-#include "clsQRCode.h"
+#include "BitBuffer.h"
+#include "DataSegmentation.h"
 
+namespace kestrune {
 namespace {
 
-using Seg = clsQRCode::Segment;
-constexpr int B = clsQRCode::kByte, N = clsQRCode::kNumeric, A = clsQRCode::kAlphanumeric,
-              K = clsQRCode::kKanji;
+using Seg = DataSegmentation::Segment;
+constexpr int B = DataSegmentation::kByte, N = DataSegmentation::kNumeric,
+              A = DataSegmentation::kAlphanumeric, K = DataSegmentation::kKanji;
 
 const std::uint8_t* Bytes(const std::string& s) {
   return reinterpret_cast<const std::uint8_t*>(s.data());
@@ -68,29 +73,39 @@ const std::vector<Case>& Cases() {
 }
 
 TEST(DataSegmentation, BitCountsAndSegments) {
-  clsQRCode qr;
   for (const Case& c : Cases()) {
     const int n = static_cast<int>(c.bytes.size());
-    const int measured = qr.BuildDataBits(nullptr, Bytes(c.bytes), n, c.version, true);
-    std::vector<std::uint8_t> bits(clsQRCode::kBitBufferSize, 7);
-    const int written = qr.BuildDataBits(bits.data(), Bytes(c.bytes), n, c.version, false);
+    const int measured =
+        DataSegmentation::BuildDataBits(nullptr, Bytes(c.bytes), n, c.version, true);
+    std::vector<std::uint8_t> bits(BitBuffer::kSize, 7);
+    const int written =
+        DataSegmentation::BuildDataBits(bits.data(), Bytes(c.bytes), n, c.version, false);
     EXPECT_EQ(written, measured) << c.name;
     EXPECT_EQ(bits[written], 7) << c.name << ": nothing written past the stream";
     for (int i = 0; i < written; ++i) ASSERT_LE(bits[i], 1) << c.name << " bit " << i;
     if (c.bits == 0) continue;
     EXPECT_EQ(measured, c.bits) << c.name;
-    const auto segments = clsQRCode::PlanSegments(Bytes(c.bytes), n, c.version);
+    DataSegmentation segmentation(Bytes(c.bytes), n);
+    EXPECT_EQ(segmentation.Measure(c.version), measured) << c.name;
+    std::vector<std::uint8_t> again(BitBuffer::kSize, 7);
+    EXPECT_EQ(segmentation.Write(again.data()), written) << c.name;
+    EXPECT_EQ(again, bits) << c.name;
+    const auto segments = DataSegmentation::PlanSegments(Bytes(c.bytes), n, c.version);
+    const auto kept = segmentation.Segments();
+    ASSERT_EQ(kept.size(), segments.size()) << c.name;
     ASSERT_EQ(segments.size(), c.segments.size()) << c.name;
     for (std::size_t i = 0; i < segments.size(); ++i) {
       EXPECT_EQ(segments[i].mode, c.segments[i].mode) << c.name << " segment " << i;
       EXPECT_EQ(segments[i].start, c.segments[i].start) << c.name << " segment " << i;
       EXPECT_EQ(segments[i].count, c.segments[i].count) << c.name << " segment " << i;
+      EXPECT_EQ(kept[i].mode, segments[i].mode) << c.name << " segment " << i;
+      EXPECT_EQ(kept[i].start, segments[i].start) << c.name << " segment " << i;
+      EXPECT_EQ(kept[i].count, segments[i].count) << c.name << " segment " << i;
     }
   }
 }
 
 TEST(DataSegmentation, WrittenStreams) {
-  clsQRCode qr;
   struct Stream {
     std::string bytes;
     std::string bits;
@@ -132,32 +147,33 @@ TEST(DataSegmentation, WrittenStreams) {
        "0000"},
   };
   for (const Stream& s : streams) {
-    std::vector<std::uint8_t> bits(clsQRCode::kBitBufferSize);
+    std::vector<std::uint8_t> bits(BitBuffer::kSize);
     const int n = static_cast<int>(s.bytes.size());
-    const int count = qr.BuildDataBits(bits.data(), Bytes(s.bytes), n, 1, false);
+    const int count = DataSegmentation::BuildDataBits(bits.data(), Bytes(s.bytes), n, 1, false);
     EXPECT_EQ(BitString(bits, count), s.bits) << s.bytes;
   }
 }
 
 TEST(DataSegmentation, EmptyInputWritesTheTerminatorEvenWhenMeasuring) {
-  clsQRCode qr;
   std::vector<std::uint8_t> bits(8, 1);
-  EXPECT_EQ(qr.BuildDataBits(bits.data(), Bytes("x"), 0, 1, true), 4);
+  EXPECT_EQ(DataSegmentation::BuildDataBits(bits.data(), Bytes("x"), 0, 1, true), 4);
   EXPECT_EQ(BitString(bits, 8), "00001111");
-  EXPECT_EQ(qr.BuildDataBits(nullptr, Bytes("x"), -5, 40, true), 4);
+  EXPECT_EQ(DataSegmentation::BuildDataBits(nullptr, Bytes("x"), -5, 40, true), 4);
 }
 
 TEST(DataSegmentation, ForwardPassOverA12345) {
   // Each row: byte, numeric, alphanumeric state as predecessor, cost, run.
   const int expected[6][3][3] = {
-      {{-1, 20, 1}, {0, clsQRCode::kImpossibleCost, 0}, {0, clsQRCode::kImpossibleCost, 0}},
+      {{-1, 20, 1},
+       {0, DataSegmentation::kImpossibleCost, 0},
+       {0, DataSegmentation::kImpossibleCost, 0}},
       {{0, 28, 2}, {0, 38, 1}, {0, 39, 1}},
       {{0, 36, 3}, {1, 41, 2}, {2, 44, 2}},
       {{0, 44, 4}, {1, 44, 3}, {2, 50, 3}},
       {{0, 52, 5}, {1, 48, 4}, {2, 55, 4}},
       {{0, 60, 6}, {1, 51, 5}, {2, 61, 5}},
   };
-  const auto table = clsQRCode::ForwardPass(Bytes("a12345"), 6, 1);
+  const auto table = DataSegmentation::ForwardPass(Bytes("a12345"), 6, 1);
   ASSERT_EQ(table.size(), 6u);
   for (int i = 0; i < 6; ++i) {
     for (int m = 0; m < 3; ++m) {
@@ -165,13 +181,13 @@ TEST(DataSegmentation, ForwardPassOverA12345) {
       EXPECT_EQ(table[i][m].cost, expected[i][m][1]) << i << "," << m;
       EXPECT_EQ(table[i][m].run, expected[i][m][2]) << i << "," << m;
     }
-    EXPECT_EQ(table[i][3].cost, clsQRCode::kImpossibleCost) << i;
+    EXPECT_EQ(table[i][3].cost, DataSegmentation::kImpossibleCost) << i;
   }
 }
 
 TEST(DataSegmentation, OverlappingKanjiPairsAllCount) {
-  const auto table = clsQRCode::ForwardPass(Bytes("\x88\x9F\x88\x9F"), 4, 1);
-  for (int i = 1; i < 4; ++i) EXPECT_LT(table[i][K].cost, clsQRCode::kImpossibleCost) << i;
+  const auto table = DataSegmentation::ForwardPass(Bytes("\x88\x9F\x88\x9F"), 4, 1);
+  for (int i = 1; i < 4; ++i) EXPECT_LT(table[i][K].cost, DataSegmentation::kImpossibleCost) << i;
 }
 
 TEST(DataSegmentation, CharacterTests) {
@@ -179,8 +195,8 @@ TEST(DataSegmentation, CharacterTests) {
   for (int b = 0; b < 256; ++b) {
     const auto pos = alnum.find(static_cast<char>(b));
     const int expectedClass = pos == std::string::npos ? 0 : (pos < 10 ? 1 : 2);
-    EXPECT_EQ(clsQRCode::CharClass(static_cast<std::uint8_t>(b)), expectedClass) << b;
-    EXPECT_EQ(clsQRCode::AlphanumericValue(static_cast<std::uint8_t>(b)),
+    EXPECT_EQ(DataSegmentation::CharClass(static_cast<std::uint8_t>(b)), expectedClass) << b;
+    EXPECT_EQ(DataSegmentation::AlphanumericValue(static_cast<std::uint8_t>(b)),
               pos == std::string::npos ? 0 : static_cast<int>(pos))
         << b;
   }
@@ -193,25 +209,123 @@ TEST(DataSegmentation, CharacterTests) {
                         {0xE0, 0x40, true},  {0xEA, 0xFF, true},  {0xEB, 0xBF, true},
                         {0xEB, 0xC0, false}, {0xEC, 0x40, false}, {0x80, 0x80, false}};
   for (const Pair& p : pairs) {
-    EXPECT_EQ(clsQRCode::IsKanjiPair(static_cast<std::uint8_t>(p.lead),
-                                     static_cast<std::uint8_t>(p.trail)),
+    EXPECT_EQ(DataSegmentation::IsKanjiPair(static_cast<std::uint8_t>(p.lead),
+                                            static_cast<std::uint8_t>(p.trail)),
               p.kanji)
         << std::hex << p.lead << " " << p.trail;
   }
 }
 
 TEST(DataSegmentation, MeasureIsTheSameWithinAVersionClass) {
-  clsQRCode qr;
   const std::string text = "工作单号-[后坛]03080010000320000001 Line ABC 12345678\r\n";
   const int n = static_cast<int>(text.size());
   for (int cls : {0, 1, 2}) {
     const int first[] = {1, 10, 27};
     const int last[] = {9, 26, 40};
-    const int expected = qr.BuildDataBits(nullptr, Bytes(text), n, first[cls], true);
+    const int expected = DataSegmentation::BuildDataBits(nullptr, Bytes(text), n, first[cls], true);
     for (int v = first[cls]; v <= last[cls]; ++v) {
-      EXPECT_EQ(qr.BuildDataBits(nullptr, Bytes(text), n, v, true), expected) << v;
+      EXPECT_EQ(DataSegmentation::BuildDataBits(nullptr, Bytes(text), n, v, true), expected) << v;
     }
   }
 }
 
+// The truly shortest stream of a text, for texts too short to reach a
+// segment's longest length, by a search that keeps one state per mode and
+// position in the digit group or character pair (the four-state model keeps
+// one per mode).  Version class 1; terminator excluded.
+int ShortestStream(const std::string& text) {
+  constexpr int kNone = 1 << 29;
+  const int n = static_cast<int>(text.size());
+  // States: 0 byte, 1-3 numeric with run % 3 = 1, 2, 0, 4-5 alphanumeric with
+  // run % 2 = 1, 0, 6 Kanji.
+  std::vector<std::array<int, 7>> best(static_cast<std::size_t>(n) + 1);
+  for (auto& row : best) row.fill(kNone);
+  auto cheapest = [&](int i) {
+    return i == 0 ? 0 : *std::min_element(best[i].begin(), best[i].end());
+  };
+  auto relax = [&](int i, int state, int cost) { best[i][state] = std::min(best[i][state], cost); };
+  for (int i = 1; i <= n; ++i) {
+    const auto c = static_cast<std::uint8_t>(text[i - 1]);
+    const int open = cheapest(i - 1);
+    relax(i, 0, open + 4 + 8 + 8);
+    if (i > 1) relax(i, 0, best[i - 1][0] + 8);
+    if (DataSegmentation::CharClass(c) == 1) {
+      relax(i, 1, open + 4 + 10 + 4);
+      if (i > 1) {
+        relax(i, 1, best[i - 1][3] + 4);  // a fourth, seventh ... digit
+        relax(i, 2, best[i - 1][1] + 3);
+        relax(i, 3, best[i - 1][2] + 3);
+      }
+    }
+    if (DataSegmentation::CharClass(c) != 0) {
+      relax(i, 4, open + 4 + 9 + 6);
+      if (i > 1) {
+        relax(i, 4, best[i - 1][5] + 6);
+        relax(i, 5, best[i - 1][4] + 5);
+      }
+    }
+    if (i >= 2 && DataSegmentation::IsKanjiPair(static_cast<std::uint8_t>(text[i - 2]), c)) {
+      relax(i, 6, cheapest(i - 2) + 4 + 8 + 13);
+      if (i > 2) relax(i, 6, best[i - 2][6] + 13);
+    }
+  }
+  return cheapest(n);
+}
+
+// Where a text can be carried with alphanumeric characters right after a
+// byte pair that passes the Kanji test, the alphanumeric state can be
+// reached at the same cost by continuing its segment and by opening a new
+// one after the Kanji pair.  The four-state model keeps the continuing one
+// (the lower mode index), although the new segment's fresh character pair
+// can save a bit later.  Each such place can cost one bit; nothing else can.
+int KanjiThenAlphanumericPlaces(const std::string& text) {
+  int places = 0;
+  for (std::size_t i = 1; i + 1 < text.size(); ++i) {
+    places += DataSegmentation::IsKanjiPair(static_cast<std::uint8_t>(text[i - 1]),
+                                            static_cast<std::uint8_t>(text[i])) &&
+              DataSegmentation::CharClass(static_cast<std::uint8_t>(text[i + 1])) != 0;
+  }
+  return places;
+}
+
+// The model's stream is never shorter than the true shortest (it is a
+// stream), and longer by at most one bit per place where that tie can
+// arise.  Random runs of digits, letters, signs, lower case and Kanji lead
+// and trail bytes, which make such ties come up.
+TEST(DataSegmentation, StreamIsTheShortestOrABitPerKanjiTieLonger) {
+  const std::string pieces[] = {"0", "1", "A", "Z", " ", "a", "\x88", "\x9F", "\x88\x9F"};
+  std::mt19937 rng(744);
+  int longer = 0;
+  const int kTexts = 40000;
+  for (int t = 0; t < kTexts; ++t) {
+    std::string text;
+    // Runs of one piece, up to 6 long, so that the runs that make states tie
+    // come up; at most 200 bytes, short of any segment's longest length.
+    const int parts = 1 + static_cast<int>(rng() % 30);
+    for (int k = 0; k < parts; ++k) {
+      const std::string& piece = pieces[rng() % std::size(pieces)];
+      for (int r = 1 + static_cast<int>(rng() % 6); r > 0; --r) text += piece;
+    }
+    if (text.size() > 200) text.resize(200);
+    const int n = static_cast<int>(text.size());
+    const int model = DataSegmentation::BuildDataBits(nullptr, Bytes(text), n, 1, true) - 4;
+    const int shortest = ShortestStream(text);
+    ASSERT_GE(model, shortest) << ::testing::PrintToString(text);
+    ASSERT_LE(model - shortest, KanjiThenAlphanumericPlaces(text))
+        << ::testing::PrintToString(text);
+    longer += model > shortest;
+    std::vector<std::uint8_t> bits(BitBuffer::kSize);
+    ASSERT_EQ(DataSegmentation::BuildDataBits(bits.data(), Bytes(text), n, 1, false), model + 4);
+    // The encoder's way: one pass, measured and then written.
+    DataSegmentation segmentation(Bytes(text), n);
+    ASSERT_EQ(segmentation.Measure(1), model + 4);
+    std::vector<std::uint8_t> again(BitBuffer::kSize);
+    ASSERT_EQ(segmentation.Write(again.data()), model + 4);
+    ASSERT_EQ(again, bits) << ::testing::PrintToString(text);
+  }
+  // The ties do come up, so the two searches are really different.
+  EXPECT_GT(longer, 0);
+}
+
 }  // namespace
+}  // namespace kestrune

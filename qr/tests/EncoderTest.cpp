@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "IsoCapacity.h"
+#include "ZxingRead.h"
 #include "clsQRCode.h"
 
+namespace kestrune {
 namespace {
 
 const std::uint8_t* Bytes(const std::string& s) {
@@ -92,6 +96,30 @@ void ExpectBlocks(const clsQRCode::Symbol& s, const std::vector<int>& dataLength
   }
 }
 
+// The capacities derived from the stored block tables are the standard's
+// (ISO/IEC 18004, Table 7, typed in on its own in the test support).
+TEST(Encoder, DataCapacitiesAreTheStandards) {
+  clsQRCode qr;
+  for (int v = 1; v <= 40; ++v) {
+    for (int level = 1; level <= 4; ++level) {
+      EXPECT_EQ(qr.DataCapacity(v, level), testing::StandardDataCodewords(v, level))
+          << "version " << v << " level " << level;
+    }
+  }
+}
+
+TEST(Encoder, SpanOverloadEncodesTheSameSymbol) {
+  clsQRCode qr;
+  const std::string text = "工作单号-03080010000320000001";
+  const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  const auto fromSpan = qr.Encode(std::span<const std::uint8_t>(bytes), 0, 3, 5);
+  const auto fromPointer = qr.Encode(bytes.data(), static_cast<int>(bytes.size()), 0, 3, 5);
+  ASSERT_TRUE(fromSpan && fromPointer);
+  EXPECT_EQ(fromSpan->Pixels(), fromPointer->Pixels());
+  EXPECT_EQ(testing::ReadQrBytes(*fromSpan), text);
+  EXPECT_TRUE(qr.Encode(std::span<const std::uint8_t>(), 0, 2, -1));  // the empty message
+}
+
 TEST(Encoder, BlockStructures) {
   clsQRCode qr;
   const std::string text(40, 'x');
@@ -120,7 +148,7 @@ TEST(Encoder, CapacityBoundaries) {
   const auto exact = Symbol(qr, digits34);
   ASSERT_TRUE(exact);
   EXPECT_EQ(exact->version, 1);
-  EXPECT_EQ(exact->dataBits - 4, 8 * qr.DataCapacity(1, 2));
+  EXPECT_EQ(exact->dataBits - 4, 128);
   EXPECT_NE(exact->codewords[15], 0xEC);
   const std::string digits35(35, '7');
   EXPECT_EQ(Symbol(qr, digits35)->version, 2);
@@ -189,3 +217,4 @@ TEST(Encoder, RepeatedCallsAreIndependent) {
 }
 
 }  // namespace
+}  // namespace kestrune

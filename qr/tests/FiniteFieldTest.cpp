@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "clsFiniteField.h"
 
+namespace kestrune {
 namespace {
 
 clsFiniteField QrField() {
@@ -141,4 +143,42 @@ TEST(FiniteField, LargestBinaryField) {
   }
 }
 
+// Multiply adds two logarithms without reducing the sum or testing for zero,
+// which needs the antilog table's second period up to 2q - 4 and its zeros
+// beyond; the largest fields reach far past the first 16384 entries.
+// Checked against the table-free product.
+TEST(FiniteField, LargestFieldsMultiplyAcrossTheWholeTable) {
+  struct Field {
+    int q;
+    int polynomial;
+  };
+  for (const Field& field : {Field{16384, 0x4443}, Field{16381, 0}, Field{8192, 0x201B}}) {
+    clsFiniteField f;
+    ASSERT_TRUE(f.Init(field.q, field.polynomial, 0)) << field.q;
+    const int top = f.Antilog(field.q - 2);  // the element of the largest logarithm
+    EXPECT_EQ(f.Multiply(top, top), f.MultiplyDirect(top, top)) << field.q;
+    EXPECT_EQ(f.Multiply(top, f.PrimitiveElement()), 1) << field.q;
+    EXPECT_EQ(f.Multiply(top, 0), 0) << field.q;
+    EXPECT_EQ(f.Multiply(0, top), 0) << field.q;
+    EXPECT_EQ(f.Multiply(0, 0), 0) << field.q;
+    EXPECT_EQ(f.Log(0), 0) << field.q;
+    std::mt19937 rng(static_cast<unsigned>(field.q));
+    for (int k = 0; k < 20000; ++k) {
+      const int a = static_cast<int>(rng() % field.q);
+      const int b = static_cast<int>(rng() % field.q);
+      ASSERT_EQ(f.Multiply(a, b), f.MultiplyDirect(a, b)) << field.q << ": " << a << "*" << b;
+    }
+  }
+  // A smaller field set up afterwards multiplies right again.
+  clsFiniteField f;
+  ASSERT_TRUE(f.Init(16384, 0x4443, 0));
+  ASSERT_TRUE(f.Init(256, 285, 2));
+  for (int a = 0; a < 256; ++a) {
+    ASSERT_EQ(f.Multiply(a, 0xFF), f.MultiplyDirect(a, 0xFF)) << a;
+    ASSERT_EQ(f.Multiply(a, 0), 0) << a;
+    ASSERT_EQ(f.Multiply(0, a), 0) << a;
+  }
+}
+
 }  // namespace
+}  // namespace kestrune

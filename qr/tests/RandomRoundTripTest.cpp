@@ -12,12 +12,16 @@
 #include <random>
 #include <string>
 
+#include "IsoCapacity.h"
 #include "ZxingRead.h"
 #include "clsQRCode.h"
 
+namespace kestrune {
 namespace {
 
-using kestrune::testing::ReadQrBytes;
+using kestrune::testing::NarrowestMode;
+using kestrune::testing::ReadQr;
+using kestrune::testing::SmallestOneModeVersion;
 
 constexpr int kShards = 8;  // one CTest test each, so they run in parallel
 constexpr int kDefaultCases = 6000;
@@ -170,7 +174,20 @@ TEST_P(RandomRoundTrip, EveryRandomSymbolReadsBackAsItsBytes) {
       EXPECT_EQ(picture, nullptr) << "one digit beyond version 40's capacity";
       continue;
     }
+    // Judged against the standard's capacities, not the encoder's own
+    // measurement: a one-mode stream is never shorter than the cheapest one,
+    // so its smallest version bounds the choice; for digits alone it is the
+    // cheapest stream, so the choice must be exactly that version.
+    const char narrowest = NarrowestMode(text);
+    const int oneMode = SmallestOneModeVersion(text, level, narrowest);
+    if (oneMode != 0) {
+      ASSERT_NE(picture, nullptr) << "a one-mode stream fits version " << oneMode;
+    }
+    if (narrowest == 'n') {
+      EXPECT_EQ(picture == nullptr ? 0 : VersionOf(*picture), oneMode);
+    }
     ASSERT_NE(picture, nullptr);
+    EXPECT_LE(VersionOf(*picture), oneMode == 0 ? 40 : oneMode);
     if (fixed) {
       // A fixed version from the chosen one up to the end of its class (the
       // stream, and so the fit, only changes from class to class).
@@ -181,12 +198,14 @@ TEST_P(RandomRoundTrip, EveryRandomSymbolReadsBackAsItsBytes) {
       ASSERT_NE(picture, nullptr);
       EXPECT_EQ(VersionOf(*picture), version);
     }
-    const auto read = ReadQrBytes(*picture);
+    const auto read = ReadQr(*picture);
     ASSERT_TRUE(read.has_value()) << "zxing-cpp finds no symbol";
-    ASSERT_EQ(*read, text);
+    ASSERT_EQ(read->bytes, text);
+    ASSERT_EQ(read->ecLevel, std::string(1, "LMQH"[level - 1]));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, RandomRoundTrip, ::testing::Range(0, kShards));
 
 }  // namespace
+}  // namespace kestrune

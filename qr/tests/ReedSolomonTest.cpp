@@ -6,6 +6,7 @@
 
 #include "clsReedSolomon.h"
 
+namespace kestrune {
 namespace {
 
 std::shared_ptr<clsFiniteField> QrField() {
@@ -119,4 +120,24 @@ TEST(ReedSolomon, SetupRefusals) {
   for (int v : block) EXPECT_EQ(v, 9);
 }
 
+// Setup clears the generator only up to the longer of the old and the new
+// degree: everything above the new degree must still read 0.
+TEST(ReedSolomon, AShorterSetupLeavesNoOldCoefficients) {
+  const auto field = QrField();
+  clsReedSolomon fresh;
+  ASSERT_TRUE(fresh.Setup(19, 7, field, 0, 0));
+  clsReedSolomon reused;
+  ASSERT_TRUE(reused.Setup(100, 30, field, 0, 0));
+  ASSERT_TRUE(reused.Setup(19, 7, field, 0, 0));
+  for (int j = 0; j < clsReedSolomon::kMaxLength; ++j) {
+    ASSERT_EQ(reused.GeneratorCoefficient(j), fresh.GeneratorCoefficient(j)) << j;
+  }
+  std::vector<int> a(26, 0), b(26, 0);
+  for (int j = 7; j < 26; ++j) a[j] = b[j] = (j * 37) % 256;
+  fresh.EncodeBlock(a.data());
+  reused.EncodeBlock(b.data());
+  EXPECT_EQ(a, b);
+}
+
 }  // namespace
+}  // namespace kestrune

@@ -3,15 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "IsoCapacity.h"
 #include "ZxingRead.h"
 #include "clsQRCode.h"
 
+namespace kestrune {
 namespace {
 
+using kestrune::testing::OneModeBits;
+using kestrune::testing::ReadQr;
 using kestrune::testing::ReadQrBytes;
+using kestrune::testing::StandardDataCodewords;
 
 const std::uint8_t* Bytes(const std::string& s) {
   return reinterpret_cast<const std::uint8_t*>(s.data());
@@ -23,8 +30,8 @@ std::string Decode(clsQRCode& qr, const std::string& text, int version, int leve
   return ReadQrBytes(*picture).value_or("<unreadable>");
 }
 
-// Text of one kind: digits, alphanumerics, lower-case bytes, or GBK
-// characters whose bytes pass the Kanji test.
+// Text of one kind: digits, alphanumerics, random bytes, lower-case letters,
+// or GBK characters whose bytes pass the Kanji test.
 std::string Sample(char kind, std::size_t length, unsigned seed) {
   std::mt19937 rng(seed);
   static const std::string alnum = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
@@ -40,6 +47,9 @@ std::string Sample(char kind, std::size_t length, unsigned seed) {
       case 'b':
         s += static_cast<char>(rng() % 256);
         break;
+      case 'l':
+        s += static_cast<char>('a' + rng() % 26);
+        break;
       case 'k':
         s += static_cast<char>(0x81 + rng() % 0x1F);
         s += static_cast<char>(0x40 + rng() % 0xBC);
@@ -50,32 +60,41 @@ std::string Sample(char kind, std::size_t length, unsigned seed) {
   return s;
 }
 
-// The longest prefix of `source` whose stream fits version v at `level`.
-std::size_t FillLength(const clsQRCode& qr, const std::string& source, int v, int level) {
-  const std::int32_t capacityBits = 8 * qr.DataCapacity(v, level);
-  std::size_t lo = 0, hi = source.size();
-  while (lo < hi) {
-    const std::size_t mid = (lo + hi + 1) / 2;
-    const int bits = qr.BuildDataBits(nullptr, Bytes(source), static_cast<int>(mid), v, true);
-    if (bits - 4 <= capacityBits)
-      lo = mid;
-    else
-      hi = mid - 1;
-  }
-  return lo;
+// The most characters of one mode that version v holds at `level`, counted
+// from the standard's capacity table and segment layout.
+int MostCharacters(char mode, int v, int level) {
+  int n = 0;
+  while (OneModeBits(mode, n + 1, v) <= 8 * StandardDataCodewords(v, level)) ++n;
+  return n;
 }
 
-TEST(RoundTrip, EveryVersionAndLevelFilled) {
+// Every version and level filled to the standard's capacity with lower-case
+// letters (one byte segment) and with digits (one numeric segment): the
+// symbol reads back with its level, one character more does not fit the
+// version, and the automatic choice picks exactly that version.
+TEST(RoundTrip, EveryVersionAndLevelFilledToTheStandardsCapacity) {
   clsQRCode qr;
-  const std::string source = Sample('b', 3000, 7);
-  for (int v = 1; v <= 40; ++v) {
-    for (int level = 1; level <= 4; ++level) {
-      const std::string text = source.substr(0, FillLength(qr, source, v, level));
-      ASSERT_EQ(Decode(qr, text, v, level, v % 8), text) << "version " << v << " level " << level;
-      // One byte more no longer fits the fixed version.
-      const std::string more = source.substr(0, text.size() + 1);
-      EXPECT_EQ(qr.Encode(Bytes(more), static_cast<int>(more.size()), v, level, 0), nullptr)
-          << "version " << v << " level " << level;
+  const std::string letters = Sample('l', 3000, 7);
+  const std::string digits = Sample('n', 7100, 8);
+  for (char mode : {'b', 'n'}) {
+    const std::string& source = mode == 'b' ? letters : digits;
+    for (int v = 1; v <= 40; ++v) {
+      for (int level = 1; level <= 4; ++level) {
+        SCOPED_TRACE(std::string("mode ") + mode + ", version " + std::to_string(v) + ", level " +
+                     "LMQH"[level - 1]);
+        const std::string text = source.substr(0, MostCharacters(mode, v, level));
+        const auto picture = qr.Encode(Bytes(text), static_cast<int>(text.size()), v, level, v % 8);
+        ASSERT_NE(picture, nullptr);
+        const auto read = ReadQr(*picture);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->bytes, text);
+        EXPECT_EQ(read->ecLevel, std::string(1, "LMQH"[level - 1]));
+        const auto automatic = qr.Encode(Bytes(text), static_cast<int>(text.size()), 0, level, 0);
+        ASSERT_NE(automatic, nullptr);
+        EXPECT_EQ(automatic->Width(), v * 4 + 25);
+        const std::string more = source.substr(0, text.size() + 1);
+        EXPECT_EQ(qr.Encode(Bytes(more), static_cast<int>(more.size()), v, level, 0), nullptr);
+      }
     }
   }
 }
@@ -112,3 +131,4 @@ TEST(RoundTrip, MixedTextAndTheEmptyMessage) {
 }
 
 }  // namespace
+}  // namespace kestrune

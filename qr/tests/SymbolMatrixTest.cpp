@@ -1,28 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "SymbolMatrix.h"
+#include "ZxingRead.h"
 #include "clsQRCode.h"
 
+namespace kestrune {
 namespace {
 
-std::vector<std::uint8_t> Functions(const clsQRCode& qr, int v) {
-  const int stride = clsQRCode::SymbolSize(v) + 3;
+std::vector<std::uint8_t> Functions(const SymbolMatrix& qr, int v) {
+  const int stride = SymbolMatrix::SymbolSize(v) + 3;
   std::vector<std::uint8_t> m(static_cast<std::size_t>(stride) * stride);
   qr.DrawFunctionPatterns(m.data(), v);
   return m;
 }
 
 int At(const std::vector<std::uint8_t>& m, int v, int x, int y) {
-  return m[static_cast<std::size_t>(y) * (clsQRCode::SymbolSize(v) + 3) + x];
+  return m[static_cast<std::size_t>(y) * (SymbolMatrix::SymbolSize(v) + 3) + x];
 }
 
 // Centres of the alignment patterns drawn: dark cells whose 3x3 ring is light.
 std::set<std::pair<int, int>> AlignmentCentres(const std::vector<std::uint8_t>& m, int v) {
   std::set<std::pair<int, int>> centres;
-  const int n = clsQRCode::SymbolSize(v);
+  const int n = SymbolMatrix::SymbolSize(v);
   for (int y = 2; y < n - 2; ++y) {
     for (int x = 2; x < n - 2; ++x) {
       bool ring = At(m, v, x, y) == 1;
@@ -37,23 +42,23 @@ std::set<std::pair<int, int>> AlignmentCentres(const std::vector<std::uint8_t>& 
 }
 
 TEST(SymbolMatrix, FreeModulesMatchTheDataModuleCount) {
-  clsQRCode qr;
+  SymbolMatrix qr;
   for (int v = 1; v <= 40; ++v) {
     const auto m = Functions(qr, v);
-    const int n = clsQRCode::SymbolSize(v);
+    const int n = SymbolMatrix::SymbolSize(v);
     int free = 0;
     for (int y = 0; y < n; ++y)
       for (int x = 0; x < n; ++x) free += At(m, v, x, y) == 0;
-    EXPECT_EQ(free, clsQRCode::DataModuleCount(v)) << "version " << v;
+    EXPECT_EQ(free, SymbolMatrix::DataModuleCount(v)) << "version " << v;
   }
-  EXPECT_EQ(clsQRCode::DataModuleCount(1), 208);
-  EXPECT_EQ(clsQRCode::DataModuleCount(2), 359);
-  EXPECT_EQ(clsQRCode::DataModuleCount(7), 1568);
-  EXPECT_EQ(clsQRCode::DataModuleCount(40), 29648);
+  EXPECT_EQ(SymbolMatrix::DataModuleCount(1), 208);
+  EXPECT_EQ(SymbolMatrix::DataModuleCount(2), 359);
+  EXPECT_EQ(SymbolMatrix::DataModuleCount(7), 1568);
+  EXPECT_EQ(SymbolMatrix::DataModuleCount(40), 29648);
 }
 
 TEST(SymbolMatrix, AlignmentPatternPositions) {
-  clsQRCode qr;
+  SymbolMatrix qr;
   // ISO/IEC 18004, Annex E, Table E.1 (rows of centre coordinates).
   const std::vector<std::pair<int, std::vector<int>>> rows = {
       {2, {6, 18}},
@@ -78,10 +83,10 @@ TEST(SymbolMatrix, AlignmentPatternPositions) {
 }
 
 TEST(SymbolMatrix, FixedPatterns) {
-  clsQRCode qr;
+  SymbolMatrix qr;
   for (int v : {1, 7, 40}) {
     const auto m = Functions(qr, v);
-    const int n = clsQRCode::SymbolSize(v);
+    const int n = SymbolMatrix::SymbolSize(v);
     EXPECT_EQ(At(m, v, 8, n - 8), 1) << "dark module, version " << v;
     EXPECT_EQ(At(m, v, 6, 8), 1);
     EXPECT_EQ(At(m, v, 8, 6), 1);
@@ -118,46 +123,64 @@ TEST(SymbolMatrix, FixedPatterns) {
   for (auto c : untouched) EXPECT_EQ(c, 0);
 }
 
-TEST(SymbolMatrix, Masks) {
-  // Each mask's condition, with i the row and j the column.
-  const auto expected = [](int mask, int i, int j) {
-    switch (mask) {
-      case 0:
-        return (i + j) % 2 == 0;
-      case 1:
-        return i % 2 == 0;
-      case 2:
-        return j % 3 == 0;
-      case 3:
-        return (i + j) % 3 == 0;
-      case 4:
-        return (i / 2 + j / 3) % 2 == 0;
-      case 5:
-        return (i * j) % 2 + (i * j) % 3 == 0;
-      case 6:
-        return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-      default:
-        return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
-    }
+// zxing-cpp unmasks a symbol with the standard's pattern for the mask that
+// the format information names, so a pattern of ours that differed would
+// read as other bytes or not at all.  Naming another mask must break the
+// read: that shows the eight patterns differ where it matters.
+TEST(SymbolMatrix, MasksAreTheStandardsPatterns) {
+  clsQRCode qr;
+  const std::string text = "Mask 0308001000032";
+  const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+  const int n = static_cast<int>(text.size());
+  auto read = [](const clsQRCode::Symbol& s) {
+    const int side = s.Side() + 3;
+    const auto picture = mdlFakeBarCode::MatrixToPicture(s.matrix.data(), side, side, 4, 4, 1, 1);
+    return kestrune::testing::ReadQrBytes(*picture).value_or("<unreadable>");
   };
-  for (int mask : {0, 1, 2, 3, 4, 5, 6, 7, -1, 8, 100}) {
-    std::vector<std::uint8_t> m(21 * 21, 0);
-    const int used = clsQRCode::ApplyMask(m.data(), 21, mask);
-    EXPECT_EQ(used, mask >= 0 && mask <= 7 ? mask : 0);
-    for (int i = 0; i < 21; ++i)
-      for (int j = 0; j < 21; ++j) ASSERT_EQ(m[i * 21 + j], expected(used, i, j) ? 1 : 0);
+  for (int mask = 0; mask < 8; ++mask) {
+    for (int v : {2, 7, 27}) {
+      SCOPED_TRACE("mask " + std::to_string(mask) + ", version " + std::to_string(v));
+      auto s = qr.EncodeSymbol(data, n, v, 1 + mask % 4, mask);
+      ASSERT_TRUE(s);
+      EXPECT_EQ(s->mask, mask);
+      EXPECT_EQ(read(*s), text);
+      SymbolMatrix::WriteFormatInfo(s->matrix.data(), v, s->ecLevel, (mask + 1) % 8);
+      EXPECT_NE(read(*s), text);
+    }
   }
+}
+
+TEST(SymbolMatrix, ApplyMaskUndoesItselfAndTakesOutOfRangeAsZero) {
+  constexpr int kSide = 25;
+  std::mt19937 rng(25);
+  std::vector<std::uint8_t> original(kSide * kSide);
+  for (auto& cell : original) cell = static_cast<std::uint8_t>(rng() & 1);
+  std::vector<std::vector<std::uint8_t>> masked;
+  for (int mask = 0; mask < 8; ++mask) {
+    auto m = original;
+    EXPECT_EQ(SymbolMatrix::ApplyMask(m.data(), kSide, mask), mask);
+    for (const auto& other : masked) EXPECT_NE(m, other) << "mask " << mask;
+    masked.push_back(m);
+    SymbolMatrix::ApplyMask(m.data(), kSide, mask);
+    EXPECT_EQ(m, original) << "mask " << mask;
+  }
+  for (int mask : {-1, 8, 100}) {
+    auto m = original;
+    EXPECT_EQ(SymbolMatrix::ApplyMask(m.data(), kSide, mask), 0);
+    EXPECT_EQ(m, masked[0]) << "mask " << mask;
+  }
+  EXPECT_EQ(SymbolMatrix::ApplyMask(nullptr, kSide, 9), 0);
 }
 
 TEST(SymbolMatrix, FormatAndVersionWords) {
   auto format = [](int level, int mask) {
     const int d = ((level - 1) ^ 1) * 8 + mask;
-    return (d * 1024 + clsQRCode::BchRemainder(d, 0x537, 0x400, 10)) ^ 0x5412;
+    return (d * 1024 + SymbolMatrix::BchRemainder(d, 0x537, 0x400, 10)) ^ 0x5412;
   };
   EXPECT_EQ(format(2, 0), 0b101010000010010);
   EXPECT_EQ(format(1, 0), 0b111011111000100);
   EXPECT_EQ(format(4, 7), 0b000100000111011);
-  auto version = [](int v) { return v * 4096 + clsQRCode::BchRemainder(v, 0x1F25, 0x1000, 12); };
+  auto version = [](int v) { return v * 4096 + SymbolMatrix::BchRemainder(v, 0x1F25, 0x1000, 12); };
   EXPECT_EQ(version(7), 0x07C94);
   EXPECT_EQ(version(40), 0x28C69);
 }
@@ -195,6 +218,39 @@ TEST(SymbolMatrix, FinishedSymbolCarriesFormatAndVersionInformation) {
   }
 }
 
+// Placement writes every cell of the data matrix, so the encoder need not
+// clear it: whatever the matrix held before, the result is the same, with 0
+// in the remainder modules and under the function patterns.
+TEST(SymbolMatrix, PlacementWritesEveryCell) {
+  SymbolMatrix geometry;
+  for (int v : {1, 2, 7, 40}) {
+    const int n = SymbolMatrix::SymbolSize(v);
+    const auto fn = Functions(geometry, v);
+    const int bitCount = clsQRCode::CodewordCount(v) * 8;
+    std::mt19937 rng(static_cast<unsigned>(v));
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(bitCount) + 8, 1);
+    for (int k = 0; k < bitCount; ++k) bits[k] = static_cast<std::uint8_t>(rng() & 1);
+    std::vector<std::uint8_t> clean(static_cast<std::size_t>(n) * n, 0);
+    std::vector<std::uint8_t> dirty(static_cast<std::size_t>(n) * n, 0xA5);
+    SymbolMatrix::PlaceCodewords(clean.data(), fn.data(), v, bits.data(), bitCount);
+    SymbolMatrix::PlaceCodewords(dirty.data(), fn.data(), v, bits.data(), bitCount);
+    EXPECT_EQ(dirty, clean) << "version " << v;
+    int placed = 0;
+    for (int y = 0; y < n; ++y) {
+      for (int x = 0; x < n; ++x) {
+        const auto cell = clean[static_cast<std::size_t>(y) * n + x];
+        if (At(fn, v, x, y) != 0) {
+          EXPECT_EQ(cell, 0) << v << ": " << x << "," << y;
+        }
+        placed += cell;
+      }
+    }
+    int ones = 0;
+    for (int k = 0; k < bitCount; ++k) ones += bits[k];
+    EXPECT_EQ(placed, ones) << "version " << v << ": the bits past bitCount stay out";
+  }
+}
+
 TEST(SymbolMatrix, RemainderModulesOfVersionTwoStayLightBeforeMasking) {
   // Version 2 has 359 free modules for 352 codeword bits.  Placement ends
   // going down the column pair (1, 0) between the two left finders, so the 7
@@ -206,7 +262,7 @@ TEST(SymbolMatrix, RemainderModulesOfVersionTwoStayLightBeforeMasking) {
   ASSERT_TRUE(s);
   const std::pair<int, int> remainder[] = {{0, 13}, {1, 14}, {0, 14}, {1, 15},
                                            {0, 15}, {1, 16}, {0, 16}};
-  const auto fn = Functions(qr, 2);
+  const auto fn = Functions(SymbolMatrix(), 2);
   for (const auto& [x, y] : remainder) {
     EXPECT_EQ(At(fn, 2, x, y), 0) << x << "," << y;
     EXPECT_EQ(s->Module(x, y), y % 2 == 0 ? 1 : 0) << x << "," << y;
@@ -215,3 +271,4 @@ TEST(SymbolMatrix, RemainderModulesOfVersionTwoStayLightBeforeMasking) {
 }
 
 }  // namespace
+}  // namespace kestrune

@@ -11,8 +11,8 @@ void FakeDialogs::RunWhileUp() {
   events();
 }
 
-MsgBoxResult FakeDialogs::MsgBox(const QString& prompt, MsgBoxButtons buttons,
-                                 const QString& title, MsgBoxIcon icon) {
+MsgBoxResult FakeDialogs::MsgBox(const QString& prompt, MsgBoxButtons buttons, const QString& title,
+                                 MsgBoxIcon icon) {
   asked_.push_back({Kind::MsgBox, prompt, title, QString(), buttons, icon, {}});
   RunWhileUp();
   if (buttons == MsgBoxButtons::Ok) return MsgBoxResult::Ok;
@@ -27,7 +27,8 @@ MsgBoxResult FakeDialogs::MsgBox(const QString& prompt, MsgBoxButtons buttons,
 
 QString FakeDialogs::InputBox(const QString& prompt, const QString& title,
                               const QString& defaultText) {
-  asked_.push_back({Kind::InputBox, prompt, title, defaultText});
+  asked_.push_back(
+      {Kind::InputBox, prompt, title, defaultText, MsgBoxButtons::Ok, MsgBoxIcon::None, {}});
   RunWhileUp();
   if (inputAnswers_.empty()) {
     ADD_FAILURE() << "unexpected input box: " << prompt.toStdString();
@@ -40,8 +41,8 @@ QString FakeDialogs::InputBox(const QString& prompt, const QString& title,
 
 bool FakeDialogs::InputFields(const QString& title, const QString& prompt,
                               std::vector<InputField>& fields) {
-  asked_.push_back({Kind::InputFields, prompt, title, QString(), MsgBoxButtons::Ok,
-                    MsgBoxIcon::None, fields});
+  asked_.push_back(
+      {Kind::InputFields, prompt, title, QString(), MsgBoxButtons::Ok, MsgBoxIcon::None, fields});
   RunWhileUp();
   if (fieldAnswers_.empty()) {
     ADD_FAILURE() << "unexpected entry dialog: " << title.toStdString();
@@ -58,7 +59,13 @@ bool FakeDialogs::InputFields(const QString& title, const QString& prompt,
 
 QString FakeDialogs::SaveFileName(const QString& title, const QString& suggestedPath,
                                   const QString& filter) {
-  asked_.push_back({Kind::SaveFileName, QString(), title, suggestedPath});
+  asked_.push_back({Kind::SaveFileName,
+                    QString(),
+                    title,
+                    suggestedPath,
+                    MsgBoxButtons::Ok,
+                    MsgBoxIcon::None,
+                    {}});
   RunWhileUp();
   (void)filter;
   if (saveAnswers_.empty()) {

@@ -25,7 +25,7 @@ std::optional<std::string> ReadQrBytes(const unsigned char* lum, int width, int 
   return std::move(read->bytes);
 }
 
-std::optional<std::string> ReadQrBytes(const mdlFakeBarCode::Picture& picture, int scale) {
+std::optional<QrRead> ReadQr(const mdlFakeBarCode::Picture& picture, int scale) {
   const int w = picture.Width() * scale;
   const int h = picture.Height() * scale;
   std::vector<unsigned char> lum(static_cast<std::size_t>(w) * h);
@@ -36,7 +36,13 @@ std::optional<std::string> ReadQrBytes(const mdlFakeBarCode::Picture& picture, i
           p == mdlFakeBarCode::kBlack ? 0 : (p == mdlFakeBarCode::kGrey ? 128 : 255);
     }
   }
-  return ReadQrBytes(lum.data(), w, h);
+  return ReadQr(lum.data(), w, h);
+}
+
+std::optional<std::string> ReadQrBytes(const mdlFakeBarCode::Picture& picture, int scale) {
+  auto read = ReadQr(picture, scale);
+  if (!read) return std::nullopt;
+  return std::move(read->bytes);
 }
 
 }  // namespace kestrune::testing

@@ -23,6 +23,10 @@ std::optional<QrRead> ReadQr(const unsigned char* lum, int width, int height);
 // Just its bytes.
 std::optional<std::string> ReadQrBytes(const unsigned char* lum, int width, int height);
 
+// The symbol in one of our pictures (one pixel per module, quiet zone
+// included), drawn at `scale` pixels per module.
+std::optional<QrRead> ReadQr(const mdlFakeBarCode::Picture& picture, int scale = 3);
+
 // The bytes of the symbol in one of our pictures (one pixel per module,
 // quiet zone included), drawn at `scale` pixels per module.
 std::optional<std::string> ReadQrBytes(const mdlFakeBarCode::Picture& picture, int scale = 3);
