@@ -1,7 +1,5 @@
 #include "Form41.h"
 
-#include <limits>
-
 #include "KeyCodes.h"
 #include "LabelCommands.h"
 #include "MapLinkCommands.h"
@@ -57,20 +55,16 @@ void Form41::Generate() {
   }
   const EncodeOptions options = OptionsFromLists(cmb1(0).ListIndex(), cmb1(1).ListIndex(),
                                                  cmb1(2).ListIndex(), cmb1(3).ListIndex());
-  const std::string bytes = TextBytes(Text3.Text(), options.utf8);
+  const std::vector<std::uint8_t> bytes = TextBytes(Text3.Text(), options.utf8);
   if (!qrCode_) qrCode_ = std::make_unique<clsQRCode>();
-  // A length beyond Encode's range is as much too long as any other.
-  const auto length = static_cast<std::int32_t>(
-      std::min<std::size_t>(bytes.size(), std::numeric_limits<std::int32_t>::max()));
   Image1.SetPicture(
-      SymbolModules(qrCode_->Encode(reinterpret_cast<const std::uint8_t*>(bytes.data()), length,
-                                    options.version, options.ecLevel, options.mask)));
+      SymbolModules(qrCode_->Encode(bytes, options.version, options.ecLevel, options.mask)));
   // No picture for a text says nothing by itself: the box tells why.
   const int limitVersion = options.version >= 1 && options.version <= 40 ? options.version : 40;
-  Image1.SetHint(Image1.Picture() ? QString()
-                                  : TooLongHint(bytes.size(), limitVersion, options.ecLevel,
-                                                qrCode_->DataCapacity(limitVersion,
-                                                                      options.ecLevel)));
+  Image1.SetHint(Image1.Picture()
+                     ? QString()
+                     : TooLongHint(bytes.size(), limitVersion, options.ecLevel,
+                                   qrCode_->DataCapacity(limitVersion, options.ecLevel)));
   Label1.SetVisible(true);
   SizePicture();
   if (Text2.Text() == marker) Text2.SetText(QString());

@@ -1,7 +1,6 @@
 #include "QrOptions.h"
 
 #include <algorithm>
-
 #include <string_view>
 
 #include "TextCodec.h"
@@ -40,10 +39,11 @@ EncodeOptions OptionsFromLists(int versionIndex, int levelIndex, int maskIndex, 
   return {versionIndex, levelIndex + 1, maskIndex - 1, encodingIndex == kUtf8Index};
 }
 
-std::string TextBytes(const QString& text, bool utf8) {
+std::vector<std::uint8_t> TextBytes(const QString& text, bool utf8) {
   const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
                                   static_cast<std::size_t>(text.size()));
-  return utf8 ? ToUtf8(units) : ToAnsi936(units);
+  const std::string bytes = utf8 ? ToUtf8(units) : ToAnsi936(units);
+  return {bytes.begin(), bytes.end()};
 }
 
 QString TooLongHint(std::size_t byteCount, int version, int ecLevel, int dataCodewords) {
@@ -51,10 +51,8 @@ QString TooLongHint(std::size_t byteCount, int version, int ecLevel, int dataCod
   const int headerBits = 4 + (version < 10 ? 8 : 16);
   const int limit = std::max(0, (8 * dataCodewords - headerBits) / 8);
   const QChar level = u"LMQH"_s.at(std::clamp(ecLevel, 1, 4) - 1);
-  return u"文字太长，无法生成二维码\n%1 字节，%2 级别最多 %3 字节"_s
-      .arg(byteCount)
-      .arg(level)
-      .arg(limit);
+  return u"文字太长，无法生成二维码\n%1 字节，%2 级别最多 %3 字节"_s.arg(byteCount).arg(level).arg(
+      limit);
 }
 
 }  // namespace kestrune

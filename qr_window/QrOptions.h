@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kestrune {
 
@@ -31,7 +33,7 @@ struct EncodeOptions {
 EncodeOptions OptionsFromLists(int versionIndex, int levelIndex, int maskIndex, int encodingIndex);
 
 // The bytes of `text`: UTF-8, or code page 936 with "?" for what it lacks.
-std::string TextBytes(const QString& text, bool utf8);
+std::vector<std::uint8_t> TextBytes(const QString& text, bool utf8);
 
 // Shown in place of a code when `byteCount` bytes do not fit: the message
 // and the most bytes one byte-mode segment holds in `dataCodewords` data

@@ -23,9 +23,12 @@ TEST(QrOptionsTest, ListsHoldTheirItemsInOrder) {
 
 TEST(QrOptionsTest, ChineseTextIsTwoBytesACharacterInAnsiAndThreeInUtf8) {
   const QString text = u"工作单号"_s;
-  EXPECT_EQ(TextBytes(text, false), "\xB9\xA4\xD7\xF7\xB5\xA5\xBA\xC5");
-  EXPECT_EQ(TextBytes(text, true), "工作单号");
-  EXPECT_EQ(TextBytes(QString(), false), "");
+  const auto asString = [](const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+  };
+  EXPECT_EQ(asString(TextBytes(text, false)), "\xB9\xA4\xD7\xF7\xB5\xA5\xBA\xC5");
+  EXPECT_EQ(asString(TextBytes(text, true)), "工作单号");
+  EXPECT_TRUE(TextBytes(QString(), false).empty());
 }
 
 }  // namespace
