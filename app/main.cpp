@@ -3,29 +3,20 @@
 // and only its exit button ends the run.
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "Fonts.h"
 #include "Form1.h"
 #include "KestruneIcon.h"
 #include "QtPlatform.h"
+#include "QtTexts.h"
 #include "WindowSystemChoice.h"
-
-using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
   kestrune::PreferX11OnWayland();
   kestrune::WatchForMissingDisplay();
   QApplication app(argc, argv);
   kestrune::EndDisplayWatch();
-  // Qt's own texts (the file dialog, the text boxes' menus) in Chinese like
-  // the rest of the program, whatever the desktop's language.
-  QTranslator qtTexts;
-  if (qtTexts.load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    QApplication::installTranslator(&qtTexts);
-  }
+  kestrune::InstallChineseQtTexts();
   QApplication::setApplicationName("kestrune");
   // Matches kestrune.desktop, so the desktop shows the entry's icon and name.
   QGuiApplication::setDesktopFileName("kestrune");

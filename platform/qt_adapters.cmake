@@ -19,6 +19,7 @@ add_library(kestrune_platform STATIC
   ${_platform}/controls/Label.cpp
   ${_platform}/controls/LineControl.cpp
   ${_platform}/controls/ModalScope.cpp
+  ${_platform}/controls/QtTexts.cpp
   ${_platform}/controls/TextBox.cpp
   ${_platform}/controls/Timer.cpp
   ${_platform}/controls/Twips.cpp

@@ -9,8 +9,8 @@
 
 #include "Form41.h"
 #include "MapLinkCommands.h"
-#include "PhotoCommands.h"
 #include "ModalScope.h"
+#include "PhotoCommands.h"
 #include "PictureImage.h"
 #include "QrOptions.h"
 
@@ -94,7 +94,11 @@ QrWindowMenu::Section QrWindowMenu::OptionSection() {
 }
 
 QrWindowMenu::Section QrWindowMenu::PhotoSection() {
-  return {{u"载入照片GPS(&G)..."_s, [this] { form_.Photo().LoadPhoto(); }, {}, {}, {}},
+  return {{u"载入照片GPS(&G)..."_s,
+           [this] { form_.Photo().LoadPhoto(); },
+           [this] { return form_.Command2.Enabled(); },
+           {},
+           {}},
           {u"输入坐标(&I)..."_s, [this] { form_.Photo().EnterCoordinates(); }, {}, {}, {}},
           {u"换算为度分秒(&D)"_s, [this] { form_.Photo().ConvertCoordinates(); }, {}, {}, {}}};
 }
@@ -110,7 +114,11 @@ QrWindowMenu::Section QrWindowMenu::MapLinkSection() {
            [this] { return form_.MapLinks().MarkerLinkEnabled(); },
            {},
            {}},
-          {u"复制网址(&U)"_s, [this] { form_.MapLinks().CopyLink(); }, {}, {}, {}}};
+          {u"复制网址(&U)"_s,
+           [this] { form_.MapLinks().CopyLink(); },
+           [this] { return form_.Command5.Enabled(); },
+           {},
+           {}}};
 }
 
 // The window may close under the open menu (its one-minute timer runs on):

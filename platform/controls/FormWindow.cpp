@@ -29,6 +29,35 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
   form_.Form_KeyDown(KeyCodeOf(event->key()), ShiftStateOf(event->modifiers()));
 }
 
+// Some window managers (openbox among them) offer minimise and maximise on
+// every window, whatever buttons it asked for.  A window without those
+// buttons is never left minimised (nothing would bring it back: the docked
+// main window is found by its strip on screen) or maximised (the main
+// window stays on top and would cover the screen).
+void FormWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  Qt::WindowStates refused;
+  if (!windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) refused |= Qt::WindowMinimized;
+  if (!windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) {
+    refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
+  }
+  if (!(windowState() & refused)) return;
+  // Changed back from the event loop: a state set inside its own change
+  // event is not passed on to the window manager.
+  QMetaObject::invokeMethod(
+      this,
+      [this, refused] {
+        setWindowState(windowState() & ~refused);
+        // A window the window manager iconified comes back only when mapped anew.
+        if (isVisible()) {
+          show();
+          raise();
+        }
+      },
+      Qt::QueuedConnection);
+}
+
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
   if (!form_.ContextMenu) {
     event->ignore();

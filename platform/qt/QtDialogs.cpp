@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "ModalScope.h"
 
@@ -23,12 +25,39 @@ QString TitleOrProgram(const QString& title) {
   return title.isEmpty() ? QString::fromUtf8(kProgramTitle) : title;
 }
 
-// Every dialog is a child of the window that is active when it opens, so the
-// window manager keeps it above that window (which may stay on top), and so
-// an unload of that window cancels it.  The scope keeps every window alive
+// Every dialog is a child of the window it belongs to, so the window
+// manager keeps it above that window (which may stay on top), and so an
+// unload of that window cancels it.  The scope keeps every window alive
 // until the dialog's event loop has returned.
+//
+// That window is the active one; but right after one dialog of a command
+// closes, no window is active for a moment, and a second dialog without an
+// owner would open behind the always-on-top windows, where nobody sees it.
+// It then belongs to the window of the dialog before it, or failing that to
+// a shown window of the program.
+QPointer<QWidget> lastOwner;
+
 QWidget* Owner() {
-  return QApplication::activeWindow();
+  if (QWidget* active = QApplication::activeWindow()) {
+    if (!qobject_cast<QDialog*>(active)) lastOwner = active;
+    return active;
+  }
+  if (lastOwner && lastOwner->isVisible()) return lastOwner;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && !qobject_cast<QDialog*>(window) &&
+        !window->windowFlags().testFlag(Qt::Tool)) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+// Qt's line edits stop at 32767 characters unless told otherwise; a paste
+// into a prompt keeps all of it, as the windows' own text boxes do.
+void TakeAnyLength(QWidget& dialog) {
+  for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+    edit->setMaxLength(std::numeric_limits<int>::max());
+  }
 }
 
 }  // namespace
@@ -58,6 +87,8 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title,
   dialog.setWindowTitle(TitleOrProgram(title));
   dialog.setLabelText(prompt);
   dialog.setTextValue(defaultText);
+  TakeAnyLength(dialog);
+  dialog.setTextValue(defaultText);
   dialog.setOkButtonText(u"确定"_s);
   dialog.setCancelButtonText(u"取消"_s);
   if (dialog.exec() != QDialog::Accepted) return QString();
@@ -79,7 +110,9 @@ bool QtDialogs::InputFields(const QString& title, const QString& prompt,
   layout->addLayout(form);
   std::vector<QLineEdit*> edits;
   for (const InputField& field : fields) {
-    auto* edit = new QLineEdit(field.value, &dialog);
+    auto* edit = new QLineEdit(&dialog);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    edit->setText(field.value);
     if (field.masked) edit->setEchoMode(QLineEdit::Password);
     form->addRow(field.label, edit);
     edits.push_back(edit);

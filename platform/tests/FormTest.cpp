@@ -19,7 +19,7 @@ namespace {
 
 class TestForm : public Form {
  public:
-  TestForm() : Form(Qt::Window, 930, 975, 11310, 7200) {}
+  explicit TestForm(Qt::WindowFlags flags = Qt::Window) : Form(flags, 930, 975, 11310, 7200) {}
   bool refuseClose = false;
   int unloads = 0;
   std::vector<int> keys;
@@ -96,6 +96,34 @@ TEST(FormTest, KeysReachTheWindowAsKeyCodes) {
   QTest::keyClick(form.Window(), Qt::Key_Escape);
   QTest::keyClick(form.Window(), Qt::Key_A, Qt::ShiftModifier);
   EXPECT_EQ(form.keys, (std::vector<int>{27, 16, 65}));  // Shift has a KeyDown of its own
+}
+
+// A window manager may minimise or maximise a window that has no such
+// button; the window goes back to normal.  One that has the button keeps
+// the state the user chose.
+TEST(FormTest, NoMinimiseOrMaximiseWithoutItsButton) {
+  const struct {
+    Qt::WindowFlags flags;
+    Qt::WindowState asked;
+    bool kept;
+  } cases[] = {
+      {Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint, Qt::WindowMinimized,
+       false},
+      {Qt::Window | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint, Qt::WindowMaximized,
+       false},
+      {Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMaximizeButtonHint, Qt::WindowMaximized,
+       true},
+      {Qt::Window | Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint, Qt::WindowMinimized,
+       true},
+  };
+  for (const auto& c : cases) {
+    TestForm form(c.flags);
+    form.Show();
+    form.Window()->setWindowState(c.asked);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(form.Window()->windowState().testFlag(c.asked), c.kept) << c.asked;
+  }
 }
 
 TEST(FormSlotTest, UnloadInsideTheFormsOwnHandlerThenLoadAfresh) {

@@ -13,9 +13,12 @@
 #include <functional>
 
 #include "QtDialogs.h"
+#include "QtTexts.h"
 
 namespace kestrune {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 // Runs `answer` on the dialog as soon as it is up.
 void WhenDialogShows(std::function<void(QDialog&)> answer) {
@@ -93,6 +96,43 @@ TEST(QtDialogsTest, InputBoxReturnsTheTextOnOkAndNothingOnCancel) {
 
   WhenDialogShows([&](QDialog& dialog) { Press(dialog, "取消"); });
   EXPECT_EQ(dialogs.InputBox("请输入台区名称..", "输入台区名称", "后坛"), "");
+}
+
+// Right after one dialog of a command closes, no window is active; the next
+// dialog still belongs to the window of the first, or it would open behind
+// the always-on-top windows.  A pasted text longer than a line edit's
+// default limit comes back whole.
+TEST(QtDialogsTest, TheSecondDialogOfACommandBelongsToTheSameWindow) {
+  QWidget window;
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QtDialogs qtDialogs;
+  Dialogs& dialogs = qtDialogs;
+  QWidget* firstOwner = nullptr;
+  WhenDialogShows([&](QDialog& box) {
+    firstOwner = box.parentWidget();
+    Press(box, u"是(&Y)"_s);
+  });
+  ASSERT_EQ(dialogs.MsgBox(u"继续？"_s, MsgBoxButtons::YesNo, u"t"_s), MsgBoxResult::Yes);
+  QApplication::setActiveWindow(nullptr);
+  QWidget* secondOwner = nullptr;
+  const QString longText(40000, u'1');
+  WhenDialogShows([&](QDialog& box) {
+    secondOwner = box.parentWidget();
+    box.findChild<QLineEdit*>()->setText(longText);
+    box.accept();
+  });
+  EXPECT_EQ(dialogs.InputBox(u"?"_s, u"t"_s, u""_s), longText);
+  EXPECT_EQ(firstOwner, &window);
+  EXPECT_EQ(secondOwner, &window);
+}
+
+// Qt's own texts come in Chinese: the text boxes' context menu and the
+// file dialog's buttons.
+TEST(QtTextsTest, QtsOwnTextsAreChinese) {
+  ASSERT_TRUE(InstallChineseQtTexts());
+  EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), u"复制(&C)"_s);
+  EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Save"), u"&Save"_s);
 }
 
 }  // namespace

@@ -256,5 +256,18 @@ TEST_F(QrWindowMenuTest, PhotoAndMapEntriesRunTheirCommands) {
   EXPECT_TRUE(fake_.dialogs->AllAnswered());
 }
 
+// Paging disables the photo command and the link copy (Command2, Command5):
+// their entries follow, so the menu offers nothing the window refuses.
+TEST_F(QrWindowMenuTest, PagingDisablesThePhotoAndLinkCopyEntries) {
+  EXPECT_TRUE(EntryNamed(u"载入照片GPS(&G)..."_s).enabled());
+  EXPECT_TRUE(EntryNamed(u"复制网址(&U)"_s).enabled());
+  fake_.clipboard->SetText(QString(700, u'字'));
+  fake_.dialogs->AnswerMsgBox(MsgBoxResult::Yes);
+  Run(u"分页显示剪贴板(&P)"_s);
+  ASSERT_TRUE(form().Command8.Enabled());
+  EXPECT_FALSE(EntryNamed(u"载入照片GPS(&G)..."_s).enabled());
+  EXPECT_FALSE(EntryNamed(u"复制网址(&U)"_s).enabled());
+}
+
 }  // namespace
 }  // namespace kestrune

@@ -25,10 +25,15 @@ QString PathCopier::StartFolder() {
 }
 
 bool PathCopier::PickAndCopy() {
-  // Qt's own dialog: the same on every desktop, and it needs no portal.
-  const QString path =
-      QFileDialog::getOpenFileName(nullptr, u"选择照片，复制其文件路径"_s, StartFolder(),
-                                   ImageFilter(), nullptr, QFileDialog::DontUseNativeDialog);
+  // Qt's own dialog: the same on every desktop, and it needs no portal.  It
+  // stays on top: the QR window that started it is kept above Kestrune's
+  // always-on-top main window, and would cover it.
+  QFileDialog dialog(nullptr, u"选择照片，复制其文件路径"_s, StartFolder(), ImageFilter());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  const QString path = dialog.selectedFiles().constFirst();
   if (path.isEmpty()) return false;
   const QString fullPath = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 

@@ -4,9 +4,12 @@
 #include <QApplication>
 
 #include "PathCopier.h"
+#include "QtTexts.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The file dialog's own texts in Chinese, like the program that starts it.
+  kestrune::InstallChineseQtTexts();
   // The dialog is the only window; the tool outlives it to serve the path.
   QApplication::setQuitOnLastWindowClosed(false);
   kestrune::PathCopier copier;

@@ -1,0 +1,21 @@
+#include "QtTexts.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace kestrune {
+
+using namespace Qt::StringLiterals;
+
+bool InstallChineseQtTexts() {
+  // Lives as long as the application that uses it.
+  auto* texts = new QTranslator(QCoreApplication::instance());
+  if (!texts->load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete texts;
+    return false;
+  }
+  return QCoreApplication::installTranslator(texts);
+}
+
+}  // namespace kestrune
