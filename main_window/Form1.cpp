@@ -19,11 +19,7 @@ Form1::Form1(const Platform& platform)
         return qr;
       }),
       boardSettings_(*platform_.settings, *platform_.passwords, *platform_.dialogs),
-      form5_([this] {
-        auto board = std::make_unique<Form5>(platform_, *this, boardSettings_);
-        board->SetOwner(*this);
-        return board;
-      }),
+      form5_([this] { return std::make_unique<Form5>(platform_, *this, boardSettings_); }),
       menu_(*this) {
   gongb = u"后坛"_s;
   gdtxt = u"工作单号"_s;
@@ -61,8 +57,8 @@ void Form1::DockMainWindow() {
   SetLeft(0);
   SetTop(-850);
   // What stays on screen of the docked window: its lowest 150 twips.
-  cornerStrip_.ShowOver(QRect(TwipsToPixels(Left()), 0, TwipsToPixels(Width()),
-                              TwipsToPixels(Top() + Height())));
+  cornerStrip_.ShowOver(
+      QRect(TwipsToPixels(Left()), 0, TwipsToPixels(Width()), TwipsToPixels(Top() + Height())));
 }
 
 void Form1::RestoreMainWindow() {
@@ -89,8 +85,8 @@ void Form1::Command3_Click() {
 
 void Form1::Check1_Click() {
   if (Check1.Value() != 1) return;
-  gdtxt = platform_.dialogs->InputBox(u"请输入“工作单号”文字，如装表工作单号"_s,
-                                      u"输入文字"_s, gdtxt);
+  gdtxt =
+      platform_.dialogs->InputBox(u"请输入“工作单号”文字，如装表工作单号"_s, u"输入文字"_s, gdtxt);
 }
 
 void Form1::Command4_Click() {

@@ -59,8 +59,8 @@ bool BoardSettings::Edit() {
         !toldInMemory_) {
       toldInMemory_ = true;
       dialogs_.MsgBox(
-          u"找不到桌面的密钥服务，密码不能保存，只在这次运行中记住；"
-          u"下次启动后要重新输入。"_s,
+          u"桌面的密钥服务没有保存密码（没有密钥服务，或者保存被取消），"
+          u"密码只在这次运行中记住；下次启动后要重新输入。"_s,
           MsgBoxButtons::Ok);
     }
   }

@@ -89,6 +89,8 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title,
   dialog.setTextValue(defaultText);
   TakeAnyLength(dialog);
   dialog.setTextValue(defaultText);
+  // Wide enough for its title and a pasted path or link.
+  dialog.setMinimumWidth(360);
   dialog.setOkButtonText(u"确定"_s);
   dialog.setCancelButtonText(u"取消"_s);
   if (dialog.exec() != QDialog::Accepted) return QString();
