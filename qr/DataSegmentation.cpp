@@ -5,6 +5,7 @@
 #include "DataSegmentation.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "BitBuffer.h"
 
@@ -190,6 +191,81 @@ inline void Step(const std::uint8_t* data, std::int32_t i, const Row& p1, const 
   }
 }
 
+// Step over a run of digits that follows a digit, the bulk of numeric data:
+// there no position can be a Kanji state (a digit is never a pair's second
+// byte), so only the three other states remain, and they are all possible.
+// The choices and their order are Step's.  The states live in locals, not
+// in rows: the predecessor stores go through char pointers, after which the
+// compiler would have to reload everything held in memory.  `row` holds the
+// state of begin - 1 on entry and that of end - 1 on return.  Not inlined,
+// so that it does not crowd the registers of the general pass's loop.
+template <bool kTrack, bool kKeepRows>
+[[gnu::noinline]] void DigitRun(std::int32_t begin, std::int32_t end, const ClassCosts& costs,
+                                Row& row, std::int8_t* pred, Row* rows) {
+  const std::int32_t open0 = costs.open[kByte], open1 = costs.open[kNumeric],
+                     open2 = costs.open[kAlphanumeric];
+  const std::int32_t longest0 = costs.longest[kByte], longest1 = costs.longest[kNumeric],
+                     longest2 = costs.longest[kAlphanumeric];
+  std::int32_t c0 = row.cost[kByte], c1 = row.cost[kNumeric], c2 = row.cost[kAlphanumeric];
+  std::int32_t r0 = row.run[kByte], r1 = row.run[kNumeric], r2 = row.run[kAlphanumeric];
+  for (std::int32_t i = begin; i < end; ++i) {
+    // Byte: its own segment, then the cheaper of the numeric and
+    // alphanumeric openers (numeric on a tie).  Selections, not branches:
+    // which candidate wins shifts with the digits and is hard to predict.
+    const bool full0 = r0 >= longest0;
+    std::int32_t cost0 = c0 + (full0 ? open0 : 8);
+    std::int32_t run0 = full0 ? 1 : r0 + 1;
+    std::int32_t from0 = kByte;
+    const bool alnumCheaper = c2 < c1;
+    const std::int32_t opened0 = (alnumCheaper ? c2 : c1) + open0;
+    const bool open0Wins = opened0 < cost0;
+    cost0 = open0Wins ? opened0 : cost0;
+    run0 = open0Wins ? 1 : run0;
+    from0 = open0Wins ? (alnumCheaper ? kAlphanumeric : kNumeric) : from0;
+
+    // Numeric: the byte opener, its own segment, the alphanumeric opener.
+    std::int32_t cost1 = c0 + open1;
+    std::int32_t run1 = 1;
+    std::int32_t from1 = kByte;
+    const bool full1 = r1 >= longest1;
+    const std::int32_t own1 =
+        c1 + (full1 ? open1 : (static_cast<std::uint32_t>(r1) % 3 == 0 ? 4 : 3));
+    const bool own1Wins = own1 < cost1;
+    cost1 = own1Wins ? own1 : cost1;
+    run1 = own1Wins && !full1 ? r1 + 1 : 1;
+    from1 = own1Wins ? kNumeric : from1;
+    const bool alnum1Wins = c2 + open1 < cost1;
+    cost1 = alnum1Wins ? c2 + open1 : cost1;
+    run1 = alnum1Wins ? 1 : run1;
+    from1 = alnum1Wins ? kAlphanumeric : from1;
+
+    // Alphanumeric: the cheaper of the byte and numeric openers (byte on a
+    // tie), then its own segment.
+    const bool numericCheaper = c1 < c0;
+    std::int32_t cost2 = (numericCheaper ? c1 : c0) + open2;
+    std::int32_t run2 = 1;
+    std::int32_t from2 = numericCheaper ? kNumeric : kByte;
+    const bool full2 = r2 >= longest2;
+    const std::int32_t own2 = c2 + (full2 ? open2 : (r2 % 2 == 0 ? 6 : 5));
+    const bool own2Wins = own2 < cost2;
+    cost2 = own2Wins ? own2 : cost2;
+    run2 = own2Wins && !full2 ? r2 + 1 : 1;
+    from2 = own2Wins ? kAlphanumeric : from2;
+
+    c0 = cost0, c1 = cost1, c2 = cost2;
+    r0 = run0, r1 = run1, r2 = run2;
+    if constexpr (kTrack) {
+      std::int8_t* const p = pred + 4 * i;
+      p[kByte] = static_cast<std::int8_t>(from0);
+      p[kNumeric] = static_cast<std::int8_t>(from1);
+      p[kAlphanumeric] = static_cast<std::int8_t>(from2);
+      p[kKanji] = 0;
+    }
+    if constexpr (kKeepRows) rows[i] = {{c0, c1, c2, kImpossible}, {r0, r1, r2, 0}};
+  }
+  row = {{c0, c1, c2, kImpossible}, {r0, r1, r2, 0}};
+}
+
 // Lowest cost among the four states; the lower mode index wins a tie.
 inline int BestMode(const Row& row) {
   int best = 0;
@@ -197,6 +273,18 @@ inline int BestMode(const Row& row) {
     if (row.cost[m] < row.cost[best]) best = m;
   }
   return best;
+}
+
+// Whether data[0 .. 7] are all digits: with every byte below 0x80, adding
+// 0x50 sets its top bit from 0x30 on and adding 0x46 from 0x3A on, and no
+// byte carries into the next.
+inline bool EightDigits(const std::uint8_t* data) {
+  std::uint64_t x;
+  std::memcpy(&x, data, 8);
+  constexpr std::uint64_t kTop = 0x8080808080808080ull;
+  const std::uint64_t fromZero = x + 0x5050505050505050ull;
+  const std::uint64_t pastNine = x + 0x4646464646464646ull;
+  return (x & kTop) == 0 && (fromZero & ~pastNine & kTop) == kTop;
 }
 
 // Runs the forward pass over data[0 .. n-1] (n >= 1) and returns the last
@@ -210,6 +298,23 @@ Row ForwardRows(const std::uint8_t* data, std::int32_t n, const ClassCosts& c, s
   Row* p1 = &ring[1];
   Row* current = &ring[2];
   for (std::int32_t i = 0; i < n; ++i) {
+    if (i > 0 && kTables.charClass[data[i]] == 1 && kTables.charClass[data[i - 1]] == 1) {
+      std::int32_t end = i + 1;
+      while (end + 8 <= n && EightDigits(data + end)) end += 8;
+      while (end < n && kTables.charClass[data[end]] == 1) ++end;
+      // Keeping the rows is for ForwardPass alone; the encoder's passes get
+      // a loop that has registers to spare for the states.
+      if (rows != nullptr) {
+        DigitRun<kTrack, true>(i, end, c, *p1, pred, rows);
+      } else {
+        DigitRun<kTrack, false>(i, end, c, *p1, pred, rows);
+      }
+      // p2 now lags more than one position behind, which is harmless: it is
+      // only read for a Kanji pair ending at the next position, whose lead
+      // byte would be the run's last digit, and a digit never leads a pair.
+      i = end - 1;
+      continue;
+    }
     Step<kTrack>(data, i, *p1, *p2, c, *current, kTrack ? pred + 4 * i : nullptr);
     if (rows != nullptr) rows[i] = *current;
     Row* const oldest = p2;
@@ -268,14 +373,20 @@ std::int32_t DataSegmentation::LeastDataBits(const std::uint8_t* data, std::int3
   // byte of a Kanji pair 39, any other byte 48.
   constexpr std::int32_t kSixths[3] = {48, 20, 33};
   std::int32_t sixths = 0;
+  bool pairsWithPrevious = false;  // data[i-1], data[i] pass the Kanji test
   for (std::int32_t i = 0; i < n; ++i) {
     const std::uint8_t cls = kTables.charClass[data[i]];
-    if (cls == 0 && ((i > 0 && KanjiPair(data[i - 1], data[i])) ||
-                     (i + 1 < n && KanjiPair(data[i], data[i + 1])))) {
-      sixths += 39;
-    } else {
-      sixths += kSixths[cls];
+    // Long numbers go eight digits at a time (a digit is never part of a
+    // Kanji pair, so its neighbours do not matter).
+    if (cls == 1 && i + 8 <= n && EightDigits(data + i)) {
+      sixths += 8 * 20;
+      i += 7;
+      pairsWithPrevious = false;
+      continue;
     }
+    const bool pairsWithNext = i + 1 < n && KanjiPair(data[i], data[i + 1]);
+    sixths += cls == 0 && (pairsWithPrevious || pairsWithNext) ? 39 : kSixths[cls];
+    pairsWithPrevious = pairsWithNext;
   }
   return sixths / 6;
 }
@@ -317,6 +428,13 @@ std::vector<DataSegmentation::Segment> TraceSegments(const std::vector<std::int8
   std::int32_t m = endMode;
   std::int32_t runEnd = n;
   for (;;) {
+    // Along a run of one mode other than Kanji each state comes from its
+    // own mode: m stays fixed there, so the loads need not wait for each
+    // other.
+    if (m != kKanji) {
+      const std::int8_t* const own = pred.data() + m;
+      while (p > 0 && own[4 * p] == m) --p;
+    }
     const std::int32_t from = pred[4 * p + m];
     if (m == kKanji && p == 0) return {};
     p -= m == kKanji ? 2 : 1;
@@ -325,8 +443,8 @@ std::vector<DataSegmentation::Segment> TraceSegments(const std::vector<std::int8
     if (from != m) {
       runs.push_back({m, p + 1, runEnd});
       runEnd = p + 1;
+      m = from;
     }
-    m = from;
   }
   runs.push_back({m, 0, runEnd});
 

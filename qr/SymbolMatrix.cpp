@@ -160,11 +160,15 @@ void SymbolMatrix::DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t versi
   }
 }
 
-void SymbolMatrix::PlaceCodewords(std::uint8_t* data, const std::uint8_t* function,
-                                  std::int32_t version, const std::uint8_t* bits,
-                                  std::int32_t bitCount) {
-  if (data == nullptr || function == nullptr || version < 1 || version > 40) return;
-  const std::int32_t n = SymbolSize(version);
+namespace {
+
+// The placement of PlaceCodewords; with kMask0 it also applies mask 0 on the
+// way, flipping each module where (x + y) is even, so that the data matrix
+// is walked once instead of twice.  In a column pair exactly one of the two
+// modules of a row is flipped, and which one alternates from row to row.
+template <bool kMask0>
+void Place(std::uint8_t* data, const std::uint8_t* function, std::int32_t n,
+           const std::uint8_t* bits, std::int32_t bitCount) {
   const std::int32_t fstride = n + 3;
   std::int32_t next = 0;
   bool upwards = true;
@@ -175,6 +179,13 @@ void SymbolMatrix::PlaceCodewords(std::uint8_t* data, const std::uint8_t* functi
     const std::ptrdiff_t dy = upwards ? -1 : 1;
     const std::uint8_t* frow = function + static_cast<std::ptrdiff_t>(y0) * fstride + right;
     std::uint8_t* drow = data + static_cast<std::ptrdiff_t>(y0) * n + right;
+    // The flips of the row's two modules in memory order (left, right).
+    std::uint16_t flip = 0;
+    if constexpr (kMask0) {
+      const std::uint8_t first[2] = {static_cast<std::uint8_t>((right - 1 + y0) % 2 == 0),
+                                     static_cast<std::uint8_t>((right + y0) % 2 == 0)};
+      std::memcpy(&flip, first, 2);
+    }
     if (next + 2 * n <= bitCount) {
       // The pair cannot run out of bits: no count check per module, and no
       // branch either (a function module takes 0 and uses no bit).
@@ -187,27 +198,33 @@ void SymbolMatrix::PlaceCodewords(std::uint8_t* data, const std::uint8_t* functi
           // bit, so the two bits go in swapped.
           std::uint16_t two;
           std::memcpy(&two, in, 2);
-          two = static_cast<std::uint16_t>((two >> 8) | (two << 8));
+          two = static_cast<std::uint16_t>(((two >> 8) | (two << 8)) ^ flip);
           std::memcpy(drow - 1, &two, 2);
           in += 2;
         } else {
+          std::uint8_t flips[2];
+          std::memcpy(flips, &flip, 2);
           for (std::int32_t k = 0; k >= -1; --k) {
             const std::uint8_t isFree = frow[k] == kFree;
-            drow[k] = static_cast<std::uint8_t>(*in & (0u - isFree));
+            drow[k] = static_cast<std::uint8_t>((*in & (0u - isFree)) ^ flips[k + 1]);
             in += isFree;
           }
         }
+        if constexpr (kMask0) flip ^= 0x0101;
         frow += dy * fstride;
         drow += dy * n;
       }
       next = static_cast<std::int32_t>(in - bits);
     } else {
       for (std::int32_t step = 0; step < n; ++step) {
+        std::uint8_t flips[2];
+        std::memcpy(flips, &flip, 2);
         for (std::int32_t k = 0; k >= -1; --k) {
           std::uint8_t bit = 0;
           if (frow[k] == kFree && next < bitCount) bit = bits[next++];
-          drow[k] = bit;  // the remainder modules keep 0
+          drow[k] = bit ^ flips[k + 1];  // the remainder modules keep 0 before masking
         }
+        if constexpr (kMask0) flip ^= 0x0101;
         frow += dy * fstride;
         drow += dy * n;
       }
@@ -215,7 +232,31 @@ void SymbolMatrix::PlaceCodewords(std::uint8_t* data, const std::uint8_t* functi
     upwards = !upwards;
   }
   // Column 6 holds no data.
-  for (std::int32_t y = 0; y < n; ++y) data[static_cast<std::ptrdiff_t>(y) * n + 6] = 0;
+  for (std::int32_t y = 0; y < n; ++y) {
+    data[static_cast<std::ptrdiff_t>(y) * n + 6] = kMask0 ? (y % 2 == 0) : 0;
+  }
+}
+
+}  // namespace
+
+void SymbolMatrix::PlaceCodewords(std::uint8_t* data, const std::uint8_t* function,
+                                  std::int32_t version, const std::uint8_t* bits,
+                                  std::int32_t bitCount) {
+  if (data == nullptr || function == nullptr || version < 1 || version > 40) return;
+  Place<false>(data, function, SymbolSize(version), bits, bitCount);
+}
+
+std::int32_t SymbolMatrix::PlaceMaskedCodewords(std::uint8_t* data, const std::uint8_t* function,
+                                                std::int32_t version, const std::uint8_t* bits,
+                                                std::int32_t bitCount, std::int32_t mask) {
+  if (mask < 0 || mask > 7) mask = 0;
+  if (data == nullptr || function == nullptr || version < 1 || version > 40) return mask;
+  if (mask == 0) {
+    Place<true>(data, function, SymbolSize(version), bits, bitCount);
+    return 0;
+  }
+  Place<false>(data, function, SymbolSize(version), bits, bitCount);
+  return ApplyMask(data, SymbolSize(version), mask);
 }
 
 void SymbolMatrix::Merge(std::uint8_t* function, const std::uint8_t* data, std::int32_t version) {

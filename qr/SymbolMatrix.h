@@ -38,6 +38,14 @@ class SymbolMatrix {
   static void PlaceCodewords(std::uint8_t* data, const std::uint8_t* function, std::int32_t version,
                              const std::uint8_t* bits, std::int32_t bitCount);
 
+  // PlaceCodewords and then ApplyMask(data, SymbolSize(version), mask), the
+  // same cells, in one pass for mask 0.  Returns the mask applied (a mask
+  // outside 0..7 is taken as 0); other versions or null matrices: nothing
+  // placed.
+  static std::int32_t PlaceMaskedCodewords(std::uint8_t* data, const std::uint8_t* function,
+                                           std::int32_t version, const std::uint8_t* bits,
+                                           std::int32_t bitCount, std::int32_t mask);
+
   // Inverts the modules the mask selects in a side x side matrix; a mask
   // outside 0..7 is taken as 0.  Returns the mask applied.  Null: nothing.
   static std::int32_t ApplyMask(std::uint8_t* matrix, std::int32_t side, std::int32_t mask);

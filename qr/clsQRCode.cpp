@@ -179,8 +179,7 @@ std::optional<std::vector<std::uint8_t>> clsQRCode::BuildCodewords(
 std::vector<std::uint8_t> clsQRCode::BuildMatrix(const std::vector<std::uint8_t>& codewords,
                                                  std::int32_t version, std::int32_t ecLevel,
                                                  std::int32_t mask, std::int32_t& maskUsed) const {
-  const std::int32_t n = SymbolSize(version);
-  const std::int32_t stride = n + 3;
+  const std::int32_t stride = SymbolSize(version) + 3;
   const auto total = static_cast<std::int32_t>(codewords.size());
 
   // Both on the stack and not cleared: the codewords fill the stream, and
@@ -191,8 +190,8 @@ std::vector<std::uint8_t> clsQRCode::BuildMatrix(const std::vector<std::uint8_t>
 
   std::vector<std::uint8_t> function(static_cast<std::size_t>(stride) * stride);
   geometry_.DrawFunctionPatterns(function.data(), version);
-  SymbolMatrix::PlaceCodewords(dataMatrix, function.data(), version, codewordBits, 8 * total);
-  maskUsed = SymbolMatrix::ApplyMask(dataMatrix, n, mask);
+  maskUsed = SymbolMatrix::PlaceMaskedCodewords(dataMatrix, function.data(), version, codewordBits,
+                                                8 * total, mask);
   SymbolMatrix::Merge(function.data(), dataMatrix, version);
   SymbolMatrix::WriteVersionInfo(function.data(), version);
   SymbolMatrix::WriteFormatInfo(function.data(), version, ecLevel, maskUsed);

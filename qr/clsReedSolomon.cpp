@@ -25,6 +25,100 @@ inline void SubtractMultiple(std::int32_t* w, const std::int32_t* g, std::int32_
   for (std::int32_t j = e - 1; j >= 0; --j) w[j] = f.Subtract(w[j], f.Multiply(factor, g[j]));
 }
 
+// The division for a binary field with e = E known when compiling, four
+// rows at a time: the top products of the upper rows complete the factors
+// of the lower ones, and then each element takes all four rows' products in
+// one update, so every generator coefficient is read once for four products
+// and every element once for four subtractions.  Every product is still the
+// field's Multiply.  work[E .. E+k-1] holds the data; the remainder is left
+// in work[0 .. E-1].
+template <std::int32_t E>
+#if defined(__GNUC__) && !defined(__clang__)
+// Packing the table reads into vectors costs more than it saves: keep the
+// rows scalar.
+__attribute__((optimize("no-tree-slp-vectorize")))
+#endif
+void DivideBinary(std::int32_t* work, std::int32_t k, const std::int32_t* generator,
+                  const clsFiniteField& f) {
+  // A local copy, so that the compiler knows the stores to work leave it
+  // alone, with three zero coefficients below g[0]: a product with 0 is 0,
+  // so the rows that end below an element need no test.
+  std::int32_t gz[E + 3] = {0, 0, 0};
+  for (std::int32_t j = 0; j < E; ++j) gz[j + 3] = generator[j];
+  std::int32_t i = k - 1;
+  for (std::int32_t single = k % 4; single > 0; --single, --i) {
+    // Single rows until the rest group into fours.
+    const std::int32_t factor = work[E + i];
+    std::int32_t* const w = &work[i];
+#pragma GCC unroll 32
+    for (std::int32_t j = E - 1; j >= 0; --j) w[j] ^= f.Multiply(factor, gz[j + 3]);
+  }
+  for (; i >= 3; i -= 4) {
+    // Rows i (factor f0) down to i-3 (f3); w[E .. E+3] are their factors,
+    // read nowhere else, so they are not stored.
+    std::int32_t* const w = &work[i - 3];
+    const std::int32_t f0 = w[E + 3];
+    const std::int32_t f1 = w[E + 2] ^ f.Multiply(f0, gz[E + 2]);
+    const std::int32_t f2 = w[E + 1] ^ f.Multiply(f0, gz[E + 1]) ^ f.Multiply(f1, gz[E + 2]);
+    const std::int32_t f3 =
+        w[E] ^ f.Multiply(f0, gz[E]) ^ f.Multiply(f1, gz[E + 1]) ^ f.Multiply(f2, gz[E + 2]);
+#pragma GCC unroll 32
+    for (std::int32_t t = E - 1; t >= 0; --t) {
+      w[t] ^= f.Multiply(f3, gz[t + 3]) ^ f.Multiply(f2, gz[t + 2]) ^ f.Multiply(f1, gz[t + 1]) ^
+              f.Multiply(f0, gz[t]);
+    }
+  }
+}
+
+// Runs the division with a row length known when compiling for the EC
+// lengths QR symbols use (ISO/IEC 18004, Table 9); false for any other.
+bool DivideBinaryFixed(std::int32_t* work, std::int32_t k, std::int32_t e, const std::int32_t* g,
+                       const clsFiniteField& f) {
+  switch (e) {
+    case 7:
+      DivideBinary<7>(work, k, g, f);
+      return true;
+    case 10:
+      DivideBinary<10>(work, k, g, f);
+      return true;
+    case 13:
+      DivideBinary<13>(work, k, g, f);
+      return true;
+    case 15:
+      DivideBinary<15>(work, k, g, f);
+      return true;
+    case 16:
+      DivideBinary<16>(work, k, g, f);
+      return true;
+    case 17:
+      DivideBinary<17>(work, k, g, f);
+      return true;
+    case 18:
+      DivideBinary<18>(work, k, g, f);
+      return true;
+    case 20:
+      DivideBinary<20>(work, k, g, f);
+      return true;
+    case 22:
+      DivideBinary<22>(work, k, g, f);
+      return true;
+    case 24:
+      DivideBinary<24>(work, k, g, f);
+      return true;
+    case 26:
+      DivideBinary<26>(work, k, g, f);
+      return true;
+    case 28:
+      DivideBinary<28>(work, k, g, f);
+      return true;
+    case 30:
+      DivideBinary<30>(work, k, g, f);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool clsReedSolomon::Setup(std::int32_t k, std::int32_t e,
@@ -85,6 +179,10 @@ void clsReedSolomon::EncodeBlock(std::int32_t* block) const {
   std::array<std::int32_t, kMaxLength> work;
   std::fill(work.begin(), work.begin() + e, 0);
   std::copy(block + e, block + e + k, work.begin() + e);
+  if (f.IsBinary() && DivideBinaryFixed(work.data(), k, e, generator_.data(), f)) {
+    for (std::int32_t j = 0; j < e; ++j) block[j] = work[j];  // Negate is the identity
+    return;
+  }
   for (std::int32_t i = k - 1; i >= 0; --i) {
     const std::int32_t factor = work[e + i];
     if (factor == 0) continue;  // subtracting 0 * g changes nothing

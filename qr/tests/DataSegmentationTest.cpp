@@ -327,5 +327,38 @@ TEST(DataSegmentation, StreamIsTheShortestOrABitPerKanjiTieLonger) {
   EXPECT_GT(longer, 0);
 }
 
+// The encoder skips a version class whose capacity is below this bound, so
+// it must never exceed a real stream: checked against the bound worked out
+// byte by byte and against the measured streams, on texts with long digit
+// runs (taken eight at a time) broken by letters, bytes and Kanji pairs.
+TEST(DataSegmentation, LeastDataBitsIsTheBoundOfItsContract) {
+  const std::string pieces[] = {"0123456789", "7", "A", "a", "\x88\x9F", "\x81", "\xEB\xC0"};
+  std::mt19937 rng(2026);
+  for (int t = 0; t < 300; ++t) {
+    std::string text;
+    const int parts = 1 + static_cast<int>(rng() % 12);
+    for (int k = 0; k < parts; ++k) {
+      const std::string& piece = pieces[rng() % std::size(pieces)];
+      for (int r = 1 + static_cast<int>(rng() % 5); r > 0; --r) text += piece;
+    }
+    const int n = static_cast<int>(text.size());
+    int sixths = 0;
+    for (int i = 0; i < n; ++i) {
+      const auto b = static_cast<std::uint8_t>(text[i]);
+      const int cls = DataSegmentation::CharClass(b);
+      const bool kanji =
+          (i > 0 && DataSegmentation::IsKanjiPair(static_cast<std::uint8_t>(text[i - 1]), b)) ||
+          (i + 1 < n && DataSegmentation::IsKanjiPair(b, static_cast<std::uint8_t>(text[i + 1])));
+      sixths += cls == 1 ? 20 : cls == 2 ? 33 : kanji ? 39 : 48;
+    }
+    const int least = DataSegmentation::LeastDataBits(Bytes(text), n);
+    ASSERT_EQ(least, sixths / 6) << ::testing::PrintToString(text);
+    for (int version : {1, 10, 27}) {
+      ASSERT_LE(least, DataSegmentation::BuildDataBits(nullptr, Bytes(text), n, version, true) - 4)
+          << ::testing::PrintToString(text);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kestrune

@@ -78,6 +78,27 @@ TEST(ReedSolomon, CodewordsVanishAtEveryRoot) {
   }
 }
 
+// The EC lengths of QR symbols take a division worked out for each length,
+// several data rows at a time: every such length, with data lengths that
+// leave each remainder of a group of rows, still gives valid codewords.
+TEST(ReedSolomon, EveryQrEcLengthAndDataLengthGivesCodewords) {
+  const auto field = QrField();
+  std::mt19937 rng(18004);
+  for (int e : {7, 10, 13, 15, 16, 17, 18, 20, 22, 24, 26, 28, 30}) {
+    for (int k = 1; k <= 9; ++k) {
+      clsReedSolomon rs;
+      ASSERT_TRUE(rs.Setup(k, e, field, 0, 0));
+      std::vector<int> block(k + e);
+      for (int j = e; j < k + e; ++j) block[j] = static_cast<int>(rng() % 256);
+      rs.EncodeBlock(block.data());
+      int x = 1;
+      for (int i = 0; i < e; ++i, x = field->Multiply(x, 2)) {
+        ASSERT_EQ(Evaluate(*field, block, x), 0) << "e " << e << ", k " << k << ", root " << i;
+      }
+    }
+  }
+}
+
 TEST(ReedSolomon, LeadingZeroAndAllZeroBlocks) {
   const auto field = QrField();
   clsReedSolomon rs;

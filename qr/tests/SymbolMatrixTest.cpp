@@ -251,6 +251,33 @@ TEST(SymbolMatrix, PlacementWritesEveryCell) {
   }
 }
 
+// The one-pass placement with the mask must leave exactly the cells of the
+// placement followed by ApplyMask, for every mask, also when the bits run out
+// inside a column pair (the remainder modules then show the mask alone).
+TEST(SymbolMatrix, MaskedPlacementEqualsPlacementThenMask) {
+  SymbolMatrix geometry;
+  for (int v : {1, 2, 7, 21, 40}) {
+    const int n = SymbolMatrix::SymbolSize(v);
+    const auto fn = Functions(geometry, v);
+    const int fullCount = clsQRCode::CodewordCount(v) * 8;
+    std::mt19937 rng(static_cast<unsigned>(v) + 100);
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(fullCount));
+    for (auto& b : bits) b = static_cast<std::uint8_t>(rng() & 1);
+    for (int bitCount : {fullCount, fullCount / 2 + 3}) {
+      for (int mask : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8}) {
+        std::vector<std::uint8_t> expected(static_cast<std::size_t>(n) * n, 0x5A);
+        SymbolMatrix::PlaceCodewords(expected.data(), fn.data(), v, bits.data(), bitCount);
+        const int applied = SymbolMatrix::ApplyMask(expected.data(), n, mask);
+        std::vector<std::uint8_t> fused(static_cast<std::size_t>(n) * n, 0xA5);
+        EXPECT_EQ(SymbolMatrix::PlaceMaskedCodewords(fused.data(), fn.data(), v, bits.data(),
+                                                     bitCount, mask),
+                  applied);
+        EXPECT_EQ(fused, expected) << "version " << v << ", " << bitCount << " bits, mask " << mask;
+      }
+    }
+  }
+}
+
 TEST(SymbolMatrix, RemainderModulesOfVersionTwoStayLightBeforeMasking) {
   // Version 2 has 359 free modules for 352 codeword bits.  Placement ends
   // going down the column pair (1, 0) between the two left finders, so the 7
