@@ -8,7 +8,10 @@
 // button puts ExportList's text on the clipboard and, with Check3 ticked,
 // runs the hand-off, which writes the clipboard's text into Form41's Text3
 // (the QR window generates inside that write), shows Form41, starts Timer2
-// and docks this window.  Top < 0 means docked; Image1 brings it back.
+// and docks this window.  Top < 0 means docked; Image1 (or the corner
+// strip standing in for it under a window manager) brings it back.  The
+// board label, reached through MainWindowMenu, shows Form5, which uses this
+// window's hand-off and docking through BoardHost.
 
 #include <QString>
 

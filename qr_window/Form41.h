@@ -8,6 +8,10 @@
 // shows the picture, sized to the client width.  The generation then
 // empties the clipboard marker in Text2.  Esc, the close box and the main
 // window's timer unload the window; the next reference loads a fresh one.
+// The hidden commands live in their groups (PageCommands, LabelCommands,
+// PhotoCommands, MapLinkCommands), which attach to these controls and write
+// Text2, Text3 and the public variables; QrWindowMenu, on Image1's right
+// button, is the one way the user reaches them.
 
 #include <QString>
 #include <QtGlobal>
