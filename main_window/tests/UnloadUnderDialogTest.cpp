@@ -53,8 +53,11 @@ TEST(UnloadUnderDialogTest, TimerUnloadsTheQrWindowUnderARealDialog) {
 
     bool ticked = false;
     bool dialogSeen = false;
+    bool onTheQrWindow = false;
     QTimer::singleShot(300, [&] {
-      dialogSeen = QApplication::activeModalWidget() != nullptr;
+      QWidget* dialog = QApplication::activeModalWidget();
+      dialogSeen = dialog != nullptr;
+      onTheQrWindow = dialog && dialog->parentWidget() == qr->Window();
       ticked = true;
       form.Timer2.Tick();
     });
@@ -65,6 +68,7 @@ TEST(UnloadUnderDialogTest, TimerUnloadsTheQrWindowUnderARealDialog) {
     c.open(*platform.dialogs);
     EXPECT_TRUE(ticked) << c.name;
     EXPECT_TRUE(dialogSeen) << c.name << ": no dialog was open when the timer ran";
+    EXPECT_TRUE(onTheQrWindow) << c.name << ": the dialog did not belong to the QR window";
     // Back in the handler: the window is unloaded but still there to touch.
     EXPECT_TRUE(qr->IsUnloaded()) << c.name;
     EXPECT_EQ(qr->Text3.Text(), u"0308001000032"_s) << c.name;
