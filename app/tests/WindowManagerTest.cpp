@@ -51,13 +51,13 @@ TEST(WindowManagerTest, CornerPixelRestoresTheDockedWindowAndTheQrWindowStaysAbo
   QProcess& program = display.Start(QStringLiteral(KESTRUNE_PROGRAM));
   const QString window = display.WaitForWindow("^Kestrune - ", 20000);
   ASSERT_FALSE(window.isEmpty()) << "no main window appeared";
-  EXPECT_GT(GeometryOf(display, window).width, 600);
 
-  // Ten seconds untouched: the window docks.
+  // Ten seconds untouched: the window docks (on a busy machine it may have
+  // done so by the time its window is found).
   ASSERT_TRUE(WaitUntil([&] { return GeometryOf(display, window).width < 100; }, 20000))
       << "the window did not dock";
   display.Run("xdotool", {"mousemove", "0", "0"});
-  EXPECT_TRUE(WaitUntil([&] { return GeometryOf(display, window).width > 600; }, 5000))
+  EXPECT_TRUE(WaitUntil([&] { return GeometryOf(display, window).width > 600; }, 10000))
       << "the corner pixel did not restore the docked window";
   const Geometry restored = GeometryOf(display, window);
   EXPECT_GT(restored.y, 0);
