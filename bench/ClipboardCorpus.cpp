@@ -1,38 +1,19 @@
-// Typical clipboard texts.  The code page 936 texts are converted with the C
-// library's iconv, as the window's ANSI conversion does.
+// Typical clipboard texts.  The code page 936 texts are converted as the
+// window's ANSI conversion converts them.
 
-#include <iconv.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <random>
 #include <string>
 
 #include "Corpus.h"
+#include "TextCodec.h"
 
 namespace {
 
-// UTF-8 -> code page 936; characters it cannot hold become "?".
+// UTF-8 -> code page 936 with the program's own conversion; characters it
+// cannot hold become "?".
 std::string ToCp936(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP936", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
-  std::string out;
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t inLeft = utf8.size();
-  char buffer[256];
-  while (inLeft > 0) {
-    char* o = buffer;
-    std::size_t oLeft = sizeof buffer;
-    const std::size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-    out.append(buffer, static_cast<std::size_t>(o - buffer));
-    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      out += '?';
-      ++in;
-      --inLeft;
-    }
-  }
-  iconv_close(cd);
-  return out;
+  return kestrune::ToAnsi936(kestrune::FromUtf8(utf8));
 }
 
 // `count` lines of the list as the dash layout copies it (district tags on,

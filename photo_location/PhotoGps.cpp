@@ -1,9 +1,11 @@
 #include "PhotoGps.h"
 
-#include <iconv.h>
-
 #include <QByteArray>
+#include <algorithm>
 #include <cmath>
+#include <string_view>
+
+#include "TextCodec.h"
 
 namespace kestrune {
 
@@ -37,21 +39,9 @@ QString Position(const QByteArray& value) {
 // The first character of an ASCII tag's text in code page 936.
 QString FirstCharacter(const QByteArray& value) {
   const QByteArray text = value.left(value.indexOf('\0') < 0 ? value.size() : value.indexOf('\0'));
-  if (text.isEmpty()) return {};
-  const auto lead = static_cast<std::uint8_t>(text.at(0));
-  if (lead < 0x80) return QString(QChar(lead));
-  iconv_t cd = iconv_open("UTF-16LE", "CP936");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return QString(QChar::ReplacementCharacter);
-  QByteArray in = text.left(2);
-  char16_t out[2] = {};
-  char* inPtr = in.data();
-  std::size_t inLeft = static_cast<std::size_t>(in.size());
-  char* outPtr = reinterpret_cast<char*>(out);
-  std::size_t outLeft = sizeof(char16_t);  // room for one character only
-  iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  if (outLeft != 0) return QString(QChar::ReplacementCharacter);
-  return QString(QChar(out[0]));
+  const std::u16string first =
+      FromAnsi936(std::string_view(text.constData(), std::min<std::size_t>(text.size(), 2)));
+  return first.empty() ? QString() : QString(QChar(first.front()));
 }
 
 }  // namespace
