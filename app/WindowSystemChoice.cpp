@@ -24,7 +24,7 @@ QtMessageHandler previousHandler = nullptr;
 void DisplayWatch(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtFatalMsg) {
     std::fputs("kestrune: no graphical display found (is DISPLAY or WAYLAND_DISPLAY set?)\n",
-                stderr);
+               stderr);
     std::fflush(stderr);
     std::_Exit(1);
   }

@@ -22,8 +22,8 @@
 #include "Form1Design.h"
 #include "Form41.h"
 #include "Form5.h"
-#include "MainWindowMenu.h"
 #include "FormSlot.h"
+#include "MainWindowMenu.h"
 #include "Platform.h"
 #include "QrHandOff.h"
 

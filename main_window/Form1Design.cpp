@@ -23,8 +23,7 @@ QFont Song(double points) {
 }  // namespace
 
 Form1Design::Form1Design() : Form(kWindowFlags, 930, 975, 11310, 7200) {
-  SetCaption(
-      u"Kestrune - 切换为ALT+TAB 或者 CTRL+ESC       - Design by Harrowmede"_s);
+  SetCaption(u"Kestrune - 切换为ALT+TAB 或者 CTRL+ESC       - Design by Harrowmede"_s);
   // The face and size of the controls that name no font of their own.
   Window()->setFont(MakeFont(u"宋体"_s, 9, false));
 

@@ -27,8 +27,7 @@ class Dialogs {
   // kProgramTitle.  Returns the button pressed (Ok for an OK box; No when a
   // Yes/No box is closed without an answer, or its window goes away).
   virtual MsgBoxResult MsgBox(const QString& prompt, MsgBoxButtons buttons,
-                              const QString& title = {},
-                              MsgBoxIcon icon = MsgBoxIcon::None) = 0;
+                              const QString& title = {}, MsgBoxIcon icon = MsgBoxIcon::None) = 0;
   // A one-line entry preset with defaultText.  Returns the text on OK and ""
   // on Cancel.
   virtual QString InputBox(const QString& prompt, const QString& title,

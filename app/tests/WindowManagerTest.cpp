@@ -44,7 +44,9 @@ TEST(WindowManagerTest, CornerPixelRestoresTheDockedWindowAndTheQrWindowStaysAbo
   ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
   display.Start(u"openbox"_s);
   ASSERT_TRUE(WaitUntil(
-      [&] { return !display.Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).isEmpty(); },
+      [&] {
+        return !display.Run("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).isEmpty();
+      },
       10000))
       << "openbox did not start";
   display.Run("xdotool", {"mousemove", "500", "400"});
@@ -64,10 +66,11 @@ TEST(WindowManagerTest, CornerPixelRestoresTheDockedWindowAndTheQrWindowStaysAbo
 
   // A hand-off: the clipboard's text shown by the QR window, which the
   // window manager keeps above (transient for) the main window.
-  display.Start(u"sh"_s,
-                {"-c", "printf 0308001000032 | xclip -selection clipboard -quiet"});
+  display.Start(u"sh"_s, {"-c", "printf 0308001000032 | xclip -selection clipboard -quiet"});
   ASSERT_TRUE(WaitUntil(
-      [&] { return display.Run("xclip", {"-o", "-selection", "clipboard"}) == "0308001000032"; },
+      [&] {
+        return display.Run("xclip", {"-o", "-selection", "clipboard"}) == "0308001000032";
+      },
       5000));
   // "剪贴板数据显示为二维码" at 5400, 6720 twips in the client area, 96 DPI;
   // the window manager may still be settling the restored window.

@@ -34,11 +34,10 @@ TEST(Form1FitTest, EveryCaptionFitsItsControl) {
   FakePlatform fake;
   Form1 form(fake.platform);
   form.Show();
-  std::vector<const Control*> controls = {&form.Label1,   &form.Command7, &form.Command1,
-                                          &form.Check4,   &form.Command3, &form.Label2,
-                                          &form.Check2,   &form.Check1,   &form.Check3,
-                                          &form.Command4, &form.Command6, &form.Command5,
-                                          &form.Label3};
+  std::vector<const Control*> controls = {
+      &form.Label1,   &form.Command7, &form.Command1, &form.Check4, &form.Command3,
+      &form.Label2,   &form.Check2,   &form.Check1,   &form.Check3, &form.Command4,
+      &form.Command6, &form.Command5, &form.Label3};
   for (int i = 0; i < 10; ++i) controls.push_back(&form.Command2(i));
   for (const Control* control : controls) {
     QWidget* widget = control->Widget();
@@ -52,10 +51,10 @@ TEST(Form1FitTest, EveryCaptionFitsItsControl) {
       QStyleOptionButton option;
       option.initFrom(button);
       const bool check = button->inherits("QCheckBox");
-      room -= check ? widget->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button) +
-                          widget->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option,
-                                                       button)
-                    : 2 * widget->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2;
+      room -=
+          check ? widget->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, button) +
+                      widget->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, button)
+                : 2 * widget->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button) / 2;
     }
     const QFontMetrics metrics(widget->font());
     EXPECT_LE(metrics.horizontalAdvance(text), room) << text.toStdString();

@@ -102,44 +102,33 @@ const ExportCase kExportCases[] = {
     {"DashAndSingleLine", kThree, kPrefix, true, true, kHeader,
      u"工作单号-03080010000320000001-000002-000015"_s},
     {"DashOnly", kThree, kPrefix, true, false, kHeader,
-     Lines({u"-03080010000320000001"_s, u"-000002"_s,
-            u"-000015"_s})},
+     Lines({u"-03080010000320000001"_s, u"-000002"_s, u"-000015"_s})},
     {"SingleLineOnly", kThree, kPrefix, false, true, kHeader,
      u"工作单号030800100003200000010308001000032000000203080010000320000015"_s},
     {"Neither", kThree, kPrefix, false, false, kHeader, kThree},
     // District tags: the prefix goes back after the "]" of the first entry.
-    {"DistrictTags",
-     Lines({u"[后坛]03080010000320000001"_s,
-            u"[后坛]03080010000320000002"_s}),
-     kPrefix, true, true, kHeader,
-     u"工作单号-[后坛]03080010000320000001-[后坛]000002"_s},
+    {"DistrictTags", Lines({u"[后坛]03080010000320000001"_s, u"[后坛]03080010000320000002"_s}),
+     kPrefix, true, true, kHeader, u"工作单号-[后坛]03080010000320000001-[后坛]000002"_s},
     {"PrefixAfterEveryBracketOfFirstLine",
-     Lines(
-         {u"[a]x]03080010000320000001"_s, u"[a]03080010000320000002"_s}),
-     kPrefix, true, false, kHeader,
-     Lines({u"-[a]03080010000320x]03080010000320000001"_s,
-            u"-[a]000002"_s})},
+     Lines({u"[a]x]03080010000320000001"_s, u"[a]03080010000320000002"_s}), kPrefix, true, false,
+     kHeader, Lines({u"-[a]03080010000320x]03080010000320000001"_s, u"-[a]000002"_s})},
     // Skipped layouts.
-    {"DashSkippedForListWithDash",
-     Lines({u"-03080010000320000001"_s, u"-000002"_s}), kPrefix, true,
+    {"DashSkippedForListWithDash", Lines({u"-03080010000320000001"_s, u"-000002"_s}), kPrefix, true,
      false, kHeader, Lines({u"-03080010000320000001"_s, u"-000002"_s})},
-    {"DashSkippedSingleLineStillApplies",
-     Lines({u"-03080010000320000001"_s, u"-000002"_s}), kPrefix, true,
-     true, kHeader, u"工作单号-03080010000320000001-000002"_s},
-    {"SingleLineSkippedForListWithHeaderWord",
-     u"工作单号-03080010000320000001-000002"_s, kPrefix, true, true,
-     u"装表工作单号"_s, u"工作单号-03080010000320000001-000002"_s},
+    {"DashSkippedSingleLineStillApplies", Lines({u"-03080010000320000001"_s, u"-000002"_s}),
+     kPrefix, true, true, kHeader, u"工作单号-03080010000320000001-000002"_s},
+    {"SingleLineSkippedForListWithHeaderWord", u"工作单号-03080010000320000001-000002"_s, kPrefix,
+     true, true, u"装表工作单号"_s, u"工作单号-03080010000320000001-000002"_s},
     {"SingleLineTestsDefaultWordNotGdtxt", Lines({kFirst, kSecond}), kPrefix, false, true,
      u"装表单"_s, u"装表单0308001000032000000103080010000320000002"_s},
     {"CustomHeaderContainingDefaultWord", Lines({kFirst, kSecond}), kPrefix, true, true,
      u"装表工作单号"_s, u"装表工作单号-03080010000320000001-000002"_s},
     // Box emptied (DEL) before copying: entries whole, only the dashes added.
     {"EmptyBoxKeepsEntriesWhole", kThree, QString(), true, false, kHeader,
-     Lines({u"-03080010000320000001"_s, u"-03080010000320000002"_s,
-            u"-03080010000320000015"_s})},
+     Lines({u"-03080010000320000001"_s, u"-03080010000320000002"_s, u"-03080010000320000015"_s})},
     // Empty first line: nobody gets the prefix back.
-    {"EmptyFirstLine", u"\r\n"_s + Lines({kFirst, kSecond}), kPrefix, true, false,
-     kHeader, Lines({u"-000001"_s, u"-000002"_s})},
+    {"EmptyFirstLine", u"\r\n"_s + Lines({kFirst, kSecond}), kPrefix, true, false, kHeader,
+     Lines({u"-000001"_s, u"-000002"_s})},
     {"EmptyLinesDropped", Lines({kFirst, QString(), kSecond, QString()}), kPrefix, true, false,
      kHeader, Lines({u"-03080010000320000001"_s, u"-000002"_s})},
     // gdtxt emptied: the text starts with the first entry and has no breaks.
@@ -152,8 +141,8 @@ const ExportCase kExportCases[] = {
     {"EmptyListDash", QString(), kPrefix, true, false, kHeader, QString()},
     {"EmptyListNeither", QString(), kPrefix, false, false, kHeader, QString()},
     // Typed text is taken as it is: the box is removed wherever it occurs.
-    {"BoxRemovedInsideTags", u"[03080010000320]03080010000320000001"_s, kPrefix, true,
-     false, kHeader, u"-[]03080010000320000001"_s},
+    {"BoxRemovedInsideTags", u"[03080010000320]03080010000320000001"_s, kPrefix, true, false,
+     kHeader, u"-[]03080010000320000001"_s},
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ExportListTest, testing::ValuesIn(kExportCases),
@@ -199,11 +188,9 @@ TEST(AddToListTest, NewDistrictBecomesNextDefaultAndCancelKeepsIt) {
   ASSERT_TRUE(AddToList(state, true, prompts));
   state.box = kSecond;
   ASSERT_TRUE(AddToList(state, true, prompts));
-  EXPECT_EQ(state.list, Lines({u"[城东]03080010000320000001"_s,
-                               u"[]03080010000320000002"_s}));
+  EXPECT_EQ(state.list, Lines({u"[城东]03080010000320000001"_s, u"[]03080010000320000002"_s}));
   EXPECT_EQ(state.gongb, u"城东"_s);
-  EXPECT_EQ(prompts.districtDefaults,
-            (QStringList{u"后坛"_s, u"城东"_s}));
+  EXPECT_EQ(prompts.districtDefaults, (QStringList{u"后坛"_s, u"城东"_s}));
 }
 
 TEST(AddToListTest, DuplicateAnsweredYesAddsAgain) {
@@ -348,18 +335,13 @@ TEST(NumberBoxTest, GreenOnlyAtTwentyCharacters) {
 TEST(NumberTextTest, AcceptsDigitsWithOptionalSignAndPoint) {
   const QString longNumber(200, QLatin1Char('9'));
   for (const QString& text :
-       {u"0"_s, u"0308001000032"_s,
-        u"03080010000320000001"_s, u"99999999999999999999"_s, longNumber,
-        u"+12"_s, u"-12"_s, u"1.5"_s, u".5"_s,
-        u"5."_s}) {
+       {u"0"_s, u"0308001000032"_s, u"03080010000320000001"_s, u"99999999999999999999"_s,
+        longNumber, u"+12"_s, u"-12"_s, u"1.5"_s, u".5"_s, u"5."_s}) {
     EXPECT_TRUE(IsNumberText(text)) << text.toStdString();
   }
   for (const QString& text :
-       {QString(), u"+"_s, u"-"_s, u"."_s,
-        u"+."_s, u"1.2.3"_s, u"1e5"_s,
-        u"1,000"_s, u" 12"_s, u"12 "_s,
-        u"&H10"_s, u"１２"_s, u"--1"_s, u"1-"_s,
-        u"12\r\n"_s, u"[后坛]12"_s}) {
+       {QString(), u"+"_s, u"-"_s, u"."_s, u"+."_s, u"1.2.3"_s, u"1e5"_s, u"1,000"_s, u" 12"_s,
+        u"12 "_s, u"&H10"_s, u"１２"_s, u"--1"_s, u"1-"_s, u"12\r\n"_s, u"[后坛]12"_s}) {
     EXPECT_FALSE(IsNumberText(text)) << text.toStdString();
   }
 }

@@ -18,14 +18,14 @@ int main(int argc, char** argv) {
   if (argc != 4) return 2;
   const QString name = QString::fromLocal8Bit(argv[2]);
   const int count = QString::fromLatin1(argv[3]).toInt();
-  const BoardLocation location{u"local"_s, QString::fromLocal8Bit(argv[1]),
-                               u"user"_s, QString(), u"SQLite3"_s};
+  const BoardLocation location{u"local"_s, QString::fromLocal8Bit(argv[1]), u"user"_s, QString(),
+                               u"SQLite3"_s};
   OdbcBoardDatabase database;
   long refused = 0;
   long failed = 0;
   for (int i = 0; i < count; ++i) {
-    const QString entry = BoardEntry(u"2026/3/9 08:05:07"_s,
-                                     name + QLatin1Char('-') + QString::number(i));
+    const QString entry =
+        BoardEntry(u"2026/3/9 08:05:07"_s, name + QLatin1Char('-') + QString::number(i));
     for (;;) {
       const BoardWrite result = PostEntry(database, location, entry);
       if (result.status == BoardStatus::Ok) break;

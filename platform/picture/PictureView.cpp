@@ -2,7 +2,6 @@
 
 #include <QPainter>
 
-
 namespace kestrune {
 
 PictureView::PictureView(QWidget* parent) : QWidget(parent) {}

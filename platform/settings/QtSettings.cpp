@@ -10,8 +10,7 @@ using namespace Qt::StringLiterals;
 // is INI; only it gives the files the ".conf" name (IniFormat says ".ini").
 QtSettings::QtSettings()
     : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            u"kestrune"_s,
-                                            u"kestrune"_s)) {}
+                                            u"kestrune"_s, u"kestrune"_s)) {}
 
 QtSettings::QtSettings(const QString& fileName)
     : settings_(std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {}

@@ -116,9 +116,9 @@ std::u16string FromAnsi936(std::string_view bytes) {
     std::size_t inLeft = std::min<std::size_t>(2, bytes.size() - i);
     char* outPtr = reinterpret_cast<char*>(unit);
     std::size_t outLeft = sizeof unit;
-    const bool ok = converter.Ok() && b != 0x80 && b != 0xFF &&
-                    iconv(converter.Handle(), &in, &inLeft, &outPtr, &outLeft) !=
-                        static_cast<std::size_t>(-1);
+    const bool ok =
+        converter.Ok() && b != 0x80 && b != 0xFF &&
+        iconv(converter.Handle(), &in, &inLeft, &outPtr, &outLeft) != static_cast<std::size_t>(-1);
     const std::size_t used = ok ? static_cast<std::size_t>(in - (bytes.data() + i)) : 1;
     if (ok && used > 0) {
       out.append(unit, (sizeof unit - outLeft) / sizeof(char16_t));

@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "QtSettings.h"
 
@@ -26,18 +27,15 @@ TEST(QtSettings, UserFileOverOfficeDefaultOverBuiltIn) {
   const QString office = home.filePath(u"xdg"_s);
   WriteFile(office + u"/kestrune/kestrune.conf"_s,
             "[General]\nMapSiteRoot=http://office.example/\nShareSiteRoot=http://share.example/\n");
-  WriteFile(user + u"/kestrune/kestrune.conf"_s,
-            "[General]\nMapSiteRoot=http://mine.example/\n");
+  WriteFile(user + u"/kestrune/kestrune.conf"_s, "[General]\nMapSiteRoot=http://mine.example/\n");
   qputenv("XDG_CONFIG_HOME", user.toUtf8());
   qputenv("XDG_CONFIG_DIRS", office.toUtf8());
 
   {
     QtSettings settings;
     EXPECT_EQ(settings.Value(u"MapSiteRoot"_s), u"http://mine.example/"_s);
-    EXPECT_EQ(settings.Value(u"ShareSiteRoot"_s),
-              u"http://share.example/"_s);
-    EXPECT_EQ(settings.Value(u"BoardCatalog"_s, u"none"_s),
-              u"none"_s);
+    EXPECT_EQ(settings.Value(u"ShareSiteRoot"_s), u"http://share.example/"_s);
+    EXPECT_EQ(settings.Value(u"BoardCatalog"_s, u"none"_s), u"none"_s);
     settings.SetValue(u"BoardCatalog"_s, u"工单"_s);
   }
   QFile userFile(user + u"/kestrune/kestrune.conf"_s);

@@ -31,10 +31,9 @@ class SqliteBoardFile {
   // NULL.  Empty when the shell cannot run.
   std::vector<std::optional<QByteArray>> StoredUtf8() const {
     QProcess shell;
-    shell.start(u"sqlite3"_s,
-                {u"-batch"_s, Path(),
-                 QStringLiteral("select case when gbook is null then 'NULL' else "
-                                "'X' || hex(gbook) end from config order by rowid")});
+    shell.start(u"sqlite3"_s, {u"-batch"_s, Path(),
+                               QStringLiteral("select case when gbook is null then 'NULL' else "
+                                              "'X' || hex(gbook) end from config order by rowid")});
     std::vector<std::optional<QByteArray>> rows;
     if (!shell.waitForFinished(30000) || shell.exitCode() != 0) return rows;
     for (const QByteArray& line : shell.readAllStandardOutput().split('\n')) {

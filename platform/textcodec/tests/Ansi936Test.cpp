@@ -119,8 +119,14 @@ TEST(FromAnsi936Test, DecodesWhatTheCodePageHoldsAndReplacesTheRest) {
       {"euro", "\x80", u"€"},
       {"lead byte at the end", "A\xB9", u"A\uFFFD"},
       {"lead byte before a blank", "\xB9 1", u"\uFFFD 1"},
-      {"ASCII letter as a trail byte", "\xB9" "A", u"笰"},
-      {"0xFF", "\xFF" "1", u"\uFFFD1"},
+      {"ASCII letter as a trail byte",
+       "\xB9"
+       "A",
+       u"笰"},
+      {"0xFF",
+       "\xFF"
+       "1",
+       u"\uFFFD1"},
       {"empty", "", u""},
   };
   for (const auto& c : cases) EXPECT_EQ(FromAnsi936(c.bytes), c.want) << c.name;
