@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's icon, drawn in code so that the window, the desktop entry
 // and the package all show the same picture without an image file to ship

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kestrune: the work-order list window, and the QR window it hands the
 // clipboard to.  The main window is the whole program: it is never closed,
 // and only its exit button ends the run.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G DEB` in the build folder makes kestrune_<version>_<arch>.deb of
 # what `cmake --install` installs.  The library dependencies are read off
 # the program by dpkg-shlibdeps (Qt's X11 plugin comes with libqt6gui6); the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Typical clipboard texts.  The code page 936 texts are converted as the
 // window's ANSI conversion converts them.
 

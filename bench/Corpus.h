@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts the encoder benchmark runs on, all encoded at level M with the
 // version chosen automatically.  Built deterministically (fixed seeds), so

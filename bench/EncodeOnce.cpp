@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs exactly one encoding of one corpus text by one encoder inside
 // MeasuredEncoding, so that `valgrind --tool=callgrind
 // --toggle-collect=MeasuredEncoding` counts the instructions of that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times one complete encoding per corpus text (the bench corpus and the
 // clipboard corpus) for our encoder and its peers, then prints one table
 // (times, how many times faster we are, the version each encoder chose) and

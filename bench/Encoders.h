@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Our encoder and the peers it is measured against, behind one call.  Every
 // call makes one complete symbol at level M with the version chosen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // While the main window is docked, its lowest strip is all that is left on
 // screen at the top-left corner.  A window manager frames and constrains

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the work-order list, its placement, and the hand-off of
 // the clipboard to the QR window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's controls with their start values: the keypad, the
 // number box, the list, the option boxes, the buttons, the hover strip and

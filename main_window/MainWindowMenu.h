@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's right-click menu: the one place where its hidden
 // message board command is reached, and the board's settings.

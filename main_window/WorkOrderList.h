@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The work-order list of the main window as plain functions over strings, so
 // that Form1 only moves texts between its controls and these functions.

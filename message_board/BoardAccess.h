@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board's two database operations, each on a connection of its own
 // that is let go when it returns.

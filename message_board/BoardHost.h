@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the board window needs of the main window: the hand-off to the QR
 // window, and the main window's Top and docking for its own close.  The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board's own rules, apart from any window or database: the entry a
 // post puts in front of the board, the two length limits, the connection

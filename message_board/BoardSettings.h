@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board's connection settings: BoardDataSource, BoardCatalog,
 // BoardUserId and BoardDriver in the settings file, BoardPassword in the

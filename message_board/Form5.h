@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message board window: the board read from the database in Text2,
 // the message being written in Text1.

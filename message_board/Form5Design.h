@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board window's controls with their start values: the message box and
 // its two post buttons at the top, the board below, the copy and refresh

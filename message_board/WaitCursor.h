@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wait cursor for the lifetime of the object, so every way out of a
 // blocking database call puts the cursor back.

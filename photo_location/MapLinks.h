@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Links to a position: the web map's place page and the Ovital map's shared
 // marker page.  Texts taken from the windows are percent-encoded (UTF-8), so

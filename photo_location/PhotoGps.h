@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The GPS position of a photo as text, read from its property items, and the
 // position some photos carry in their file names instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message board's database: one text value in one column of one table,
 // read whole and replaced by a compare-and-swap.  Each operation of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The property items of an image file: its EXIF tags, each as an id, an EXIF
 // type code and the value's bytes.  QtCore only, so logic can read items.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Secrets the program needs (the message board's shared password), kept in
 // the desktop's Secret Service and never in a file.  Where no Secret Service

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The services a window may use beyond its own controls, handed to each form
 // as one bundle.  The program wires the real Qt implementations

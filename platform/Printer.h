@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The default printer, for a page of QR labels.  The page is described in
 // its own units over the printer's drawing area, so the adapter alone knows

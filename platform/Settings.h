@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Values the program needs and that are not written into it (map sites, the
 // message board's server), read from the user's configuration file with an

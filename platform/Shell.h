@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Links and programs handed to the desktop.  Nothing goes through a command
 // shell: a link is opened by the desktop's URL handler, a program is started

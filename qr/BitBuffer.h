@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bit buffers: one byte per bit of a stream, each 0 or 1, first bit at index
 // 0.  The encoder allocates kSize elements for each stream.  The functions

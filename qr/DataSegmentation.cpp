@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data bit stream (ISO/IEC 18004, 7.4): the cheapest segmentation of the
 // input into numeric, alphanumeric, byte and Kanji segments for one version
 // class, found by a forward pass over the input positions, then written.

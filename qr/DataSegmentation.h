@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data bit stream of a QR symbol (ISO/IEC 18004, 7.4): the cheapest
 // segmentation of a byte string into numeric, alphanumeric, byte and Kanji

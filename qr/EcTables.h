@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The error correction characteristics of ISO/IEC 18004, Table 9: for each
 // level (L, M, Q, H) and version 1..40, the number of blocks and the number of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Symbol geometry (ISO/IEC 18004, 7.7-7.10): function patterns, codeword
 // placement, data masks, and the format and version information.
 

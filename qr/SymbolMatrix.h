@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The geometry of a QR symbol (ISO/IEC 18004, 7.7-7.10): function patterns,
 // codeword placement, the eight data masks, the merge of the two matrices,

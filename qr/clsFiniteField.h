@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Arithmetic in GF(q) for q prime or a power of two, 2 <= q <= 16384.
 // Multiply, Divide and Inverse go through log/antilog tables built once by

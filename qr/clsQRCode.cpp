@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encoder driver: version choice, padding, Reed-Solomon blocks and
 // interleaving (ISO/IEC 18004, 7.4.10 and 7.6), then the symbol and picture.
 

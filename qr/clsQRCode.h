@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The QR code encoder (ISO/IEC 18004, versions 1-40, levels L/M/Q/H).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Systematic Reed-Solomon encoder over a clsFiniteField.  The generator
 // polynomial has the e roots c^d, c^(d+1), ..., c^(d+e-1); QR codes use

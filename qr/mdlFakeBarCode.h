@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns a finished module matrix into a picture: one pixel per module, white
 // around it.  The picture is a plain 8-bit indexed raster so that every front

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cutting a long clipboard text into pages, one QR code each, and the texts
 // the paging shows.  QtCore only.  Lengths are UTF-16 code units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The QR window: shows the text of Text3 as a QR code in Image1.
 //

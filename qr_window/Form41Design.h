@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The QR window's controls with their start values.  All are hidden but
 // Image1; the hidden ones hold the window's input and options, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The label command of the QR window: Command10 prints the code of Image1
 // with the lines wz2, userid and username under it, in one of the 24 cells

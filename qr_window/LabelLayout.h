@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a QR label goes on the A4 sheet of 6 rows by 4 columns, and the
 // checks of the position the user types.  QtCore only.  Positions are in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map-link commands of the QR window: the web map's place link built on
 // Text3, the Ovital marker link built on Text2, and copying the QR text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The paging commands of the QR window: Command7 takes the clipboard and,
 // for a long text, cuts it into pages (ClipboardPages); Command8 and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The photo commands of the QR window: load a photo's GPS position into the
 // coordinate box Text2, type coordinates in, convert decimal ones to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a window needs of the main window to show a text as a QR code: the
 // hand-off without the main window's own docking.

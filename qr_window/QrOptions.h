@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The QR window's option lists and what their selections pass to Encode,
 // and the bytes a text is encoded as.  QtCore only: no widget header here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The QR window's right-click menu: the one place where the window's hidden
 // commands are within reach.  One section per command group, in order: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program's icon as PNG files for the desktop's icon theme:
 // <folder>/<n>x<n>/kestrune.png for each size given after the folder.
 

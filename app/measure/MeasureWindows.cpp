@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the running program on an X display (Xvfb at 96 DPI, no window
 // manager): the time from starting it to the first painted main window, and
 // its resident memory once the QR window shows a version 40 code.

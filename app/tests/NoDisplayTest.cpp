@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Started where no window system can be reached, the program says so in
 // one line and ends with status 1 rather than aborting.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's bundle and the tests' bundle each set every service: a form
 // handed either never finds one missing.
 

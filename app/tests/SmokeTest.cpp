@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the real program on a display of the test's own, finds its window
 // and checks from a screenshot that the window drew its controls.
 

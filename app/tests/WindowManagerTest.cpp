@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real program under a framing window manager (openbox) on a display of
 // the test's own: the docked window comes back when the mouse reaches the
 // screen's top-left pixel, and the QR window stays above the main window.

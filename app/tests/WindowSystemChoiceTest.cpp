@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which window system the program picks, from the desktop's environment.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the user sees of the main window's texts: a complete work-order
 // number fits the number box, and every caption fits its control, in the
 // fonts the windows really get.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The auto-dock against real input events rather than raised handlers: what
 // the user does outside the listed handlers (DEL, a check box, Tab or Enter
 // in the number box) must not keep the window from docking; a real pick

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window in-process with scripted dialogs: its placement states
 // (auto-dock, Top 0, close, exit with and without "no.txt", hover), the
 // handlers that stop the auto-dock, the number box, add and copy.

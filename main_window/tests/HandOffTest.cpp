@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-off to the QR window and back, and the whole road end to end:
 // the list built with the keypad and the add button, copied with Check3
 // ticked, shown by the QR window, and read by zxing-cpp off the pixels

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QR window unloaded by the main window's Timer2 while a real Qt dialog
 // is open on it: the dialog is cancelled, the handler that opened it returns
 // into a window that is still there, and the program runs on with the list

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board window and its post against a real engine: SQLite through the
 // same ODBC code as the office's server, the stored value checked with
 // SQLite's own shell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One of several users posting to the same board at once: posts `count`
 // messages "<name>-<i>" through the board's own post, sending a refused post
 // again as a user would, then prints "refused R failed F".

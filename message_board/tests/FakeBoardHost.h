@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as the board window sees it: its Top, its docking and the
 // hand-off to the QR window, recorded.

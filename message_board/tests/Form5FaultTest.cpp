@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board window against a server that cannot be reached, through the
 // real FreeTDS driver on loopback: a closed port, and a listener that
 // accepts and never answers.  Refresh and post come back (the bound only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form5 with scripted dialogs, an in-memory clipboard and board, and a fake
 // main window.
 

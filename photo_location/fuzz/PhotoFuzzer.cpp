@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a photo file: exiv2 must not throw past the adapter, and the
 // reader must take whatever items come back.  The same bytes as text go
 // through the file-name fallback, the conversion and the link builders.

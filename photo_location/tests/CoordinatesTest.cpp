@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A coordinate text through the conversion and both link builders.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real photo files through exiv2 and the reader: both byte orders, tags
 // missing or short, and files damaged byte by byte.  Each must come back,
 // without a crash, a hang or a sanitizer report.

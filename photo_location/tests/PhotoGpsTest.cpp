@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GPS reader over property items, and coordinates from a file name.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours written as &H00BBGGRR: blue in the high byte, red in the low one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A check box with Value 0 (not ticked) or 1 (ticked).  A click by the user
 // and a change of Value from code both raise Click, after the new value is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A combo box: either an editable box with a drop-down list (Style::Combo)
 // or a drop-down list without free typing (Style::List).

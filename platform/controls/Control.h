@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every control of a window: position and size in twips,
 // enabled and visible states, font and colours, and the mouse, focus and

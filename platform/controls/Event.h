@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One event of a control or window: a single handler, assigned once by the
 // form (or by the one command group that owns the event), raised by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fonts of the windows.  They ask for the families their design names
 // ("宋体"); InstallFontFallbacks maps those onto installed CJK fonts of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The base of every window.  A derived form builds its controls in its
 // constructor (its Load) and overrides the events it handles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where a window lives between its loads: the first reference loads it (runs
 // its constructor), an unload lets it go, and the next reference loads a

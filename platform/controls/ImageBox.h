@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An image box showing a picture of modules (see PictureView); without a
 // picture it is an invisible area that still reports the mouse.

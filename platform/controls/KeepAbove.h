@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Makes a top-level window transient for another, so that the window
 // manager keeps it above that one.

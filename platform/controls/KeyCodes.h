@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Key codes and shift states as the windows' KeyDown handlers see them:
 // the virtual-key numbers (Esc 27, Enter 13, "A" 65, "0" 48, F1 112 ...)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A straight line from (X1, Y1) to (X2, Y2), in twips of its window.
 

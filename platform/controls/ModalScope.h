@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts the nested event loops of open dialogs and menus.  A window can be
 // unloaded while one of them is open (its own timer, another window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts (file dialogs, the text boxes' context menus, standard
 // buttons) in simplified Chinese, like the rest of the program, whatever

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text box, single-line or multi-line.  The text is the control's own:
 // SetText raises Change before it returns, and only when the text really

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A timer: while Enabled and Interval > 0 it raises Tick every Interval ms,
 // never sooner.  Enabling it (again) starts a fresh interval.  Tests raise

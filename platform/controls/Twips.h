@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window units: 1440 twips per inch at the screen's logical DPI.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board database over unixODBC, with the wide functions and UTF-16
 // data only (narrow calls garble Chinese text through FreeTDS).  Logins and

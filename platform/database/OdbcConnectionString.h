@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the board's OLE DB style connection string into the keys of an
 // ODBC driver.  FreeTDS silently ignores keys it does not know, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An ODBC handle freed with its owner, and the driver's diagnostics for it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ImageProperties over exiv2.  exiv2's own warnings are muted for the whole
 // process once the first adapter is made: a photo with odd EXIF data is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Secrets in the desktop's Secret Service through QtKeychain, never in a
 // file: QtKeychain's plain-text fallback stays off.  Where no Secret Service

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of modules as the windows hold them: one pixel per module, an
 // 8-bit grey image (255 light, 0 dark, 128 grey), shared and never changed

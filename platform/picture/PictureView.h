@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows a picture of modules (PictureImage.h) at the largest whole number of device pixels per
 // module that fits the part of the box inside its window, centred there on

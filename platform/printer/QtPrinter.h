@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Printer service over Qt Print Support: the system's default printer
 // (CUPS on Linux), or a PDF file drawn by the very same code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialogs over QMessageBox, QInputDialog and QFileDialog, with Chinese button
 // texts.  Each dialog is parented to the active window so that the window

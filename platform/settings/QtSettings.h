@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Settings in ~/.config/kestrune/kestrune.conf (INI), falling back to
 // /etc/xdg/kestrune/kestrune.conf, which an administrator deploys office-wide.

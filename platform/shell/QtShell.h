@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shell over the desktop: QDesktopServices for links, QProcess for programs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control model: Change exactly once per real change and before the
 // setter returns, typed text raising Change too, CRLF kept by multi-line
 // boxes, clicks from the user and from code, and twips on screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: outer geometry in twips that a window manager cannot talk the
 // form out of while docked, the user's moves read back while shown, the
 // close box going through Form_Unload, keys reaching the window, and loading

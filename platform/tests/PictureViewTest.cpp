@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture on screen: whole pixels per module, centred on white, and
 // readable by an independent decoder from the pixels actually painted.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs, answered by a timer that presses their buttons: the
 // program's title when none is given, Yes/No and OK buttons, and ""
 // from a cancelled prompt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UTF-16 <-> code page 936 through glibc's iconv.  iconv stops at the first
 // character the code page lacks (or, the other way, the first byte sequence
 // it does not hold); that one is replaced and the conversion goes on right

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text conversions for the parts of the program that hand text to the QR
 // encoder or to the outside: UTF-16 (the unit of every string in the windows)

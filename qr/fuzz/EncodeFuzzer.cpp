@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for clsQRCode::Encode.  The first three input bytes choose
 // the version, level and mask (out-of-range values included, as a caller may
 // pass them); the rest is the message.  Every picture must read back, with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thousands of random symbols, each read back by zxing-cpp: random texts of
 // every kind the window passes on (digits, alphanumerics, raw bytes, Shift
 // JIS and GBK pairs, UTF-8 Chinese, and mixtures that make the segmentation

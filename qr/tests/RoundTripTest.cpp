@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every symbol is read back by zxing-cpp, an independent decoder: its raw
 // bytes must equal what was encoded.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paging a clipboard text: the mode, the pages each cut gives after the
 // clean-up passes, the page counts and the texts shown, as one table; then
 // the limits of the 16-bit page counters.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QR window in-process: its start state, generation from Text3 and
 // Text2, the options reaching the symbol (checked by zxing-cpp on the pixels
 // Image1 paints), sizing, the one message, and Esc.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The label command with scripted answers and a recording printer: what is
 // asked, what each refusal says, and the page handed to the printer.
 

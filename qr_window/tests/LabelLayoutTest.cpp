@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The label's cell from the typed position, the refusals with their
 // messages, the first line as printed, and the print offsets.
 

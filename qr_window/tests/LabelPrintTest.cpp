@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Labels printed for real.  The window's print goes through the Qt printer
 // into a PDF, and through the default queue of a CUPS scheduler the test
 // starts itself; poppler renders the page at 300 dpi, zxing-cpp reads the

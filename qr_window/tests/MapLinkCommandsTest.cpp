@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map links on the QR window with scripted answers: the questions, the
 // clipboard, the code switched to the link (read back by zxing-cpp), the
 // "●" mark and the links handed to the shell, exactly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paging commands on the window with scripted answers: the thresholds,
 // the question, stepping through the pages to both ends, copying, the
 // states of the commands and of their menu entries, and the focus.

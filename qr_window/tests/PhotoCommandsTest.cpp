@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo commands on the QR window with scripted answers: the path
 // prompt and its confirmation, the reader or the file name filling Text2,
 // the message when nothing is found, and the coordinate box's conversion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QR window's right-click menu: the picture copied or saved at 8 pixels
 // per module (read back by zxing-cpp), the pages, the label and the code's
 // options run through their entries, and the real menu on the window.

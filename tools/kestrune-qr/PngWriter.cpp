@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libpng does the format; the picture only has to be packed into 1-bit rows.
 // A symbol is two colours, so one bit per pixel keeps the deflate input an
 // eighth of an 8-bit raster, and the default level already finds its runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture as an 8-bit grey raster, scaled by whole pixels per module: the
 // common ground of the picture writers.

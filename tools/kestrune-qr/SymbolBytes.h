@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bytes a QR symbol carries for an input text and encoding, and what the
 // conversion had to replace on the way.

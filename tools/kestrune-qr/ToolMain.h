@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What main() does, with the streams passed in so a test can run it in-process.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // kestrune-qr: the program's QR encoder on the command line.
 
 #include <iostream>

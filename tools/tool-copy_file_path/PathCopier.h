@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The path-copy tool's one job: let the user pick an image file and put its
 // full path on the clipboard, then keep offering it.  An X11 clipboard text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tool-copy_file_path: pick a photo, its full path goes onto the clipboard.
 // Started with no arguments by the QR window's photo command.
 

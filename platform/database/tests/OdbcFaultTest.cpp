@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A server that cannot be reached, through the FreeTDS driver, on loopback
 // only: a closed port, and a listener whose connections are accepted by
 // the kernel and never answered.  Each must end within the login timeout

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The adapter against a real engine: SQLite through unixODBC and the
 // SQLite3 ODBC driver, the file checked with SQLite's own shell.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The EXIF items of photos written through exiv2: GPS tags under ids 1 to 4
 // from the GPS directory alone, values little-endian in either byte order,
 // and no items from files that are not photos with EXIF data.

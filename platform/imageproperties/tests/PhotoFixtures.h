@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Photos made by the tests themselves: a small picture drawn by Qt, EXIF
 // tags written into it through exiv2's own API, and helpers to find and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The password store against a real Secret Service: a private session bus
 // and gnome-keyring-daemon, started here with a fresh home of the test's
 // own; and without any Secret Service, where the secret lives in memory.

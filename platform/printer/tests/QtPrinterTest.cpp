@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printer adapter writing real pages: a PDF through Qt's PDF output and
 // a job through a private CUPS scheduler's default queue, each rendered by
 // poppler and measured on the pixels.

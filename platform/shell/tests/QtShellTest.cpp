@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Programs start by their path alone, with no shell to read the name, and
 // only web links reach the desktop.
 

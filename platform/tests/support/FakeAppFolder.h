@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A program folder that is a temporary folder of the test; End is recorded
 // instead of ending anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A board database in memory: one row whose value the test sets (or no row
 // at all), failures scripted per call, and every connection string kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialogs answered from a script: answers are queued in the order the
 // dialogs will be asked, and every dialog asked is recorded.  An OK box needs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A password store in memory; with secretService false it behaves as a
 // desktop without a Secret Service (every write lands in memory).

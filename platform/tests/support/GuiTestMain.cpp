@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() of the window tests: a QApplication on the offscreen platform
 // unless a display is asked for, with the program's font fallbacks.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the QR symbol in an image of the screen (any format) with zxing-cpp.
 

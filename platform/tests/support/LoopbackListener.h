@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A TCP socket listening on 127.0.0.1 at a free port that never accepts: a
 // client's handshake completes in the kernel and then nothing ever arrives,

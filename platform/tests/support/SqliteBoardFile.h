@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real database for the board's tests: a fresh SQLite file in a temporary
 // folder, reached through unixODBC and the SQLite3 ODBC driver, with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Expected bytes come from `iconv -f UTF-8 -t CP936` on the command line.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The capacities of ISO/IEC 18004, typed in from its tables, and bit counts
 // of one-mode streams worked out from the standard's segment layout, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ZxingRead.h"
 
 #define ZX_USE_UTF8 1

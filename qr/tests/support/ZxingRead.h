@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads QR symbols with zxing-cpp, an independent decoder, so that tests
 // check symbols against the standard rather than against our own code.  The

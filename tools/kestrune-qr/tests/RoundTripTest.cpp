@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built kestrune-qr run as a process: its .pgm read back by zxing-cpp
 // must carry exactly the expected bytes (code page 936 bytes checked with the
 // iconv program, UTF-8 bytes with xxd).

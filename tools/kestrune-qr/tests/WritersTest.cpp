@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture writers on a hand-made picture (exact bytes), and on a real
 // symbol read back by zxing-cpp (PNG decoded by libpng and by ImageMagick
 // first).

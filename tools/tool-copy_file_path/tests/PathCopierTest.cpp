@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real path-copy tool on a display of the test's own, with no
 // clipboard manager: a file chosen through its dialog (typed with xdotool)
 // can still be pasted by another program after the dialog has gone, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A printed PDF page as the paper would show it: rendered to pixels by
 // poppler's pdftoppm and to text by pdftotext, both independent of Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A CUPS scheduler of a test's own: its own folder, configuration and
 // socket, and queues whose backend writes every job to a file there.  The
