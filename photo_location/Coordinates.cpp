@@ -3,7 +3,11 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <charconv>
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 namespace kestrune {
 
@@ -11,16 +15,69 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Decimal digits after the point, most significant first, no trailing
+// zeros.
+using Fraction = std::string;
+
+// Multiplies 0.<fraction> by 60 in place and returns the whole part that
+// comes out (0 to 59).
+int TimesSixty(Fraction& fraction) {
+  int carry = 0;
+  for (auto digit = fraction.rbegin(); digit != fraction.rend(); ++digit) {
+    const int product = (*digit - '0') * 60 + carry;
+    *digit = static_cast<char>('0' + product % 10);
+    carry = product / 10;
+  }
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return carry;
+}
+
+// 1 - 0.<fraction> for a fraction that is not zero.
+Fraction Complement(const Fraction& fraction) {
+  Fraction rest = fraction;
+  for (char& digit : rest) digit = static_cast<char>('0' + 9 - (digit - '0'));
+  rest.back() = static_cast<char>(rest.back() + 1);  // the last digit is not 0
+  return rest;
+}
+
+// Degrees, minutes and seconds are taken from the decimal digits of the
+// value rather than from binary arithmetic: the shortest decimal that reads
+// back as the same double is, for any number written with up to 15
+// significant digits, exactly the number written.  In doubles
+// 60 × (21.15 − 21) is 8.999999999999986, which would give 21°8′60″.
+// `value` has degrees within -32768 to 32767.
 QString Dms(double value) {
-  const double degrees = std::floor(value);
-  const double minutesExact = 60 * (value - degrees);
-  const double minutes = std::floor(minutesExact);
-  // Tenths of a second, halves away from zero (std::round does that).
-  const auto tenths = static_cast<qint64>(std::round((minutesExact - minutes) * 60 * 10));
+  char text[512];
+  const std::to_chars_result written =
+      std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed);
+  const std::string_view digits(text, written.ptr);
+  const bool negative = digits.starts_with('-');
+  const std::string_view magnitude = digits.substr(negative ? 1 : 0);
+  const std::size_t point = magnitude.find('.');
+  const std::string_view whole = magnitude.substr(0, point);
+  Fraction fraction(point == std::string_view::npos ? std::string_view()
+                                                    : magnitude.substr(point + 1));
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  qint64 degrees = 0;
+  std::from_chars(whole.data(), whole.data() + whole.size(), degrees);
+  // Rounded down: a negative value with a fraction goes one degree lower,
+  // and what lies above that degree is the complement of its fraction.
+  if (negative) {
+    degrees = -degrees;
+    if (!fraction.empty()) {
+      --degrees;
+      fraction = Complement(fraction);
+    }
+  }
+  const int minutes = TimesSixty(fraction);
+  const int wholeSeconds = TimesSixty(fraction);
+  // Tenths of a second, halves away from zero (the seconds are never
+  // negative): the next digit decides.
+  int tenths = wholeSeconds * 10 + (fraction.size() > 0 ? fraction[0] - '0' : 0);
+  if (fraction.size() > 1 && fraction[1] >= '5') ++tenths;
   QString seconds = QString::number(tenths / 10);
   if (tenths % 10 != 0) seconds += u'.' + QString::number(tenths % 10);
-  return QString::number(static_cast<qint64>(degrees)) + u"°"_s +
-         QString::number(static_cast<qint64>(minutes)) + u"′"_s + seconds + u"″"_s;
+  return QString::number(degrees) + u"°"_s + QString::number(minutes) + u"′"_s + seconds + u"″"_s;
 }
 
 }  // namespace

@@ -41,6 +41,18 @@ TEST(CoordinatesTest, ConversionAndLinks) {
       {u"21.5;110.25"_s, none, none, u"21.5%3B110.25"_s},
       {u"21.99999,110.25"_s, u"21°59′60″N, 110°15′0″E"_s,
        u"lat=21.99999&lng=110.25&maptype=6&r=1&l=1&name=21.99999,110.25"_s, u"21.99999,110.25"_s},
+      // Tenths of a degree that binary fractions would bend into 8′60″.
+      {u"21.15,110.35"_s, u"21°9′0″N, 110°21′0″E"_s,
+       u"lat=21.15&lng=110.35&maptype=6&r=1&l=1&name=21.15,110.35"_s, u"21.15,110.35"_s},
+      {u"21.15,110.05"_s, u"21°9′0″N, 110°3′0″E"_s,
+       u"lat=21.15&lng=110.05&maptype=6&r=1&l=1&name=21.15,110.05"_s, u"21.15,110.05"_s},
+      {u"21.99999,110.10"_s, u"21°59′60″N, 110°6′0″E"_s,
+       u"lat=21.99999&lng=110.1&maptype=6&r=1&l=1&name=21.99999,110.10"_s, u"21.99999,110.10"_s},
+      // Up to 15 significant digits count as written: 0.05 seconds is a
+      // half, rounded up; a hair below it is not.
+      {u"0.0000138888888888889,0.0000138888888888888"_s, u"0°0′0.1″N, 0°0′0″E"_s,
+       u"lat=0.0000138888888888889&lng=0.0000138888888888888&maptype=6&r=1&l=1&name=0.0000138888888888889,0.0000138888888888888"_s,
+       u"0.0000138888888888889,0.0000138888888888888"_s},
       {u"-21.5,110.25"_s, u"-22°30′0″N, 110°15′0″E"_s,
        u"lat=-21.5&lng=110.25&maptype=6&r=1&l=1&name=-21.5,110.25"_s, u"-21.5,110.25"_s},
       {u"21.5, 110.25"_s, u"21°30′0″N, 110°15′0″E"_s,
@@ -70,6 +82,22 @@ TEST(CoordinatesTest, ConversionAndLinks) {
       const QUrl url(link, QUrl::StrictMode);
       EXPECT_TRUE(url.isValid()) << link.toStdString();
       EXPECT_EQ(url.toString(QUrl::FullyEncoded), link);
+    }
+  }
+}
+
+// Every hundredth of a degree from 21.00 to 21.99 and 110.00 to 110.99
+// against the exact computation: a hundredth of a degree is 36 seconds.
+TEST(CoordinatesTest, HundredthsOfADegreeConvertExactly) {
+  auto exact = [](int degrees, int hundredths) {
+    const int seconds = 36 * hundredths;
+    return QString::asprintf("%d°%d′%d″", degrees, seconds / 60, seconds % 60);
+  };
+  for (int lat = 0; lat < 100; ++lat) {
+    for (int lng = 0; lng < 100; ++lng) {
+      const QString text = QString::asprintf("21.%02d,110.%02d", lat, lng);
+      ASSERT_EQ(DecimalToDms(text), exact(21, lat) + u"N, "_s + exact(110, lng) + u"E"_s)
+          << text.toStdString();
     }
   }
 }
