@@ -3,6 +3,7 @@
 
 #include "Coordinates.h"
 #include "MapLinkCommands.h"
+#include "PastedPath.h"
 #include "PhotoGps.h"
 
 namespace kestrune {
@@ -21,8 +22,10 @@ PhotoCommands::PhotoCommands(Form41Design& form, const Platform& platform)
 void PhotoCommands::LoadPhoto() {
   // Whether the tool started or not, the user may have a path to paste.
   platform_.shell->StartProgram(platform_.appFolder->Path() + u'/' + QString::fromUtf16(kPathTool));
-  const QString path = platform_.dialogs->InputBox(u"请粘贴已选择的文件路径..."_s,
-                                                   u"请粘贴已选择的文件路径"_s, QString());
+  const QString pasted = platform_.dialogs->InputBox(u"请粘贴已选择的文件路径..."_s,
+                                                     u"请粘贴已选择的文件路径"_s, QString());
+  // Quotes, blanks and file:// links are how file managers hand paths on.
+  const QString path = PathOfPastedText(pasted);
   if (form_.IsUnloaded() || path.isEmpty()) return;
   // The path is kept as typed: file names are case-sensitive here.
   form_.SetCaption(u"载入图片:"_s + path);
@@ -31,6 +34,13 @@ void PhotoCommands::LoadPhoto() {
   if (form_.IsUnloaded()) return;
   if (confirmed != MsgBoxResult::Yes) {
     platform_.clipboard->Clear();
+    return;
+  }
+  // A mistyped path is not a photo without GPS data; nor is it written
+  // into Text1, so the same path is read once the file is there.
+  if (!platform_.appFolder->FileExists(path)) {
+    platform_.dialogs->MsgBox(u"找不到文件："_s + path, MsgBoxButtons::Ok, QString(),
+                              MsgBoxIcon::Exclamation);
     return;
   }
   form_.Text1.SetText(path);

@@ -25,6 +25,8 @@ class PhotoCommands {
   // "载入照片GPS(&G)...", Command2's Click: the path tool, the path prompt and
   // its confirmation, then the photo's position into Text2; moves the "●"
   // mark to Command6.  Cancel or No stops (No also empties the clipboard).
+  // The answer may be quoted or a file:// link; a path that names no file
+  // says so ("找不到文件：" and the path) and stops.
   void LoadPhoto();
   // "输入坐标(&I)...": a prompt preset with Text2's text; a non-empty answer
   // is written into Text2.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "FakePlatform.h"
 #include "Form41.h"
 #include "MapLinkCommands.h"
@@ -36,6 +39,14 @@ class PhotoCommandsTest : public ::testing::Test {
  protected:
   PhotoCommandsTest() : form_(fake_.platform) {}
 
+  // The path of an (empty) file `name` in the test's photo folder, made
+  // now; the fake reader knows the items it stands for.
+  QString Photo(const QString& name) {
+    const QString path = photos_.filePath(name);
+    QFile(path).open(QIODevice::WriteOnly);
+    return path;
+  }
+
   // Command2 with the path pasted and confirmed (or not).
   void Load(const QString& path, MsgBoxResult confirm = MsgBoxResult::Yes) {
     fake_.dialogs->AnswerInputBox(path);
@@ -49,12 +60,13 @@ class PhotoCommandsTest : public ::testing::Test {
   }
   std::vector<FakeDialogs::Asked> Asked() const { return fake_.dialogs->AskedSoFar(); }
 
+  QTemporaryDir photos_;
   FakePlatform fake_;
   Form41 form_;
 };
 
 TEST_F(PhotoCommandsTest, PhotoPositionReachesText2AndTheCode) {
-  const QString path = u"/home/li/照片/DSC_0001.JPG"_s;
+  const QString path = Photo(u"DSC_0001.JPG"_s);
   fake_.imageProperties->photos.insert(path, kGpsItems);
   MapLinkCommands::MoveMark(form_, form_.Command4);
   Load(path);
@@ -66,13 +78,13 @@ TEST_F(PhotoCommandsTest, PhotoPositionReachesText2AndTheCode) {
   EXPECT_EQ(Asked()[0].prompt, u"请粘贴已选择的文件路径..."_s);
   EXPECT_EQ(Asked()[0].title, u"请粘贴已选择的文件路径"_s);
   EXPECT_EQ(Asked()[0].defaultText, u""_s);
-  EXPECT_EQ(Asked()[1].prompt, u"确认路径:\r\n/home/li/照片/DSC_0001.JPG"_s);
+  EXPECT_EQ(Asked()[1].prompt, u"确认路径:\r\n"_s + path);
   EXPECT_EQ(Asked()[1].title, u"确认路径"_s);
   EXPECT_EQ(Asked()[1].buttons, MsgBoxButtons::YesNo);
 
   // The path as pasted, capitals and all, is the file read.
   EXPECT_EQ(fake_.imageProperties->asked, QStringList{path});
-  EXPECT_EQ(form_.Caption(), u"载入图片:/home/li/照片/DSC_0001.JPG"_s);
+  EXPECT_EQ(form_.Caption(), u"载入图片:"_s + path);
   EXPECT_EQ(form_.Text1.Text(), path);
   EXPECT_EQ(form_.Text2.Text(), u"21°0′35″N, 110°0′12″E"_s);
   EXPECT_EQ(form_.Text3.Text(), u"21°0′35″N, 110°0′12″E"_s);
@@ -98,7 +110,7 @@ TEST_F(PhotoCommandsTest, CancelledPromptOrNoChangeNothing) {
 
 TEST_F(PhotoCommandsTest, FileNameGivesTheCoordinatesWhenThePhotoHasNone) {
   UseUpClipboardMarker();
-  const QString path = u"/photos/IMG_GPS21°0′35″N, 110°0′12″E.jpg"_s;
+  const QString path = Photo(u"IMG_GPS21°0′35″N, 110°0′12″E.jpg"_s);
   Load(path);
   EXPECT_EQ(form_.Text2.Text(), u"21°0′35″N, 110°0′12″E"_s);
   EXPECT_EQ(Asked().size(), 2u) << "no message";
@@ -113,7 +125,7 @@ TEST_F(PhotoCommandsTest, FileNameGivesTheCoordinatesWhenThePhotoHasNone) {
 
 TEST_F(PhotoCommandsTest, NothingFound) {
   UseUpClipboardMarker();
-  Load(u"/photos/no_gps.jpg"_s);
+  Load(Photo(u"no_gps.jpg"_s));
   ASSERT_EQ(Asked().size(), 3u);
   EXPECT_EQ(Asked()[2].prompt, u"载入图片中没有发现GPS信息!"_s);
   EXPECT_EQ(Asked()[2].buttons, MsgBoxButtons::Ok);
@@ -124,9 +136,73 @@ TEST_F(PhotoCommandsTest, NothingFound) {
 
   // Earlier text in Text2 stays, with no message.
   form_.Text2.SetText(u"21.5,110.25"_s);
-  Load(u"/photos/no_gps_either.jpg"_s);
+  Load(Photo(u"no_gps_either.jpg"_s));
   EXPECT_EQ(Asked().size(), 5u);
   EXPECT_EQ(form_.Text2.Text(), u"21.5,110.25"_s);
+}
+
+// What the prompt is given, as file managers and hands put it, against the
+// file it names.  A path that names no file says so and reads nothing.
+TEST_F(PhotoCommandsTest, PastedPathForms) {
+  const QString kNoGps = u"载入图片中没有发现GPS信息!"_s;
+  const QString kNotFound = u"找不到文件："_s;
+  const QString dir = photos_.path();
+  const QString photo = Photo(u"DSC 0001.jpg"_s);
+  const QString chinese = Photo(u"照片 1.jpg"_s);
+  const QString percent = Photo(u"100%20.jpg"_s);
+  const QString blank = Photo(u"no gps.jpg"_s);
+  for (const QString& path : {photo, chinese, percent}) {
+    fake_.imageProperties->photos.insert(path, kGpsItems);
+  }
+  const struct {
+    QString pasted;
+    QString path;     // the path it names; "" for none (nothing more asked)
+    QString message;  // after the confirmation; "" for none
+  } cases[] = {
+      {photo, photo, u""_s},
+      {u"  "_s + photo + u" \r\n"_s, photo, u""_s},
+      {u"\""_s + photo + u"\""_s, photo, u""_s},
+      {u" '"_s + chinese + u"'\n"_s, chinese, u""_s},
+      {u"file://"_s + dir + u"/DSC%200001.jpg"_s, photo, u""_s},
+      {u"FILE://localhost"_s + dir + u"/%E7%85%A7%E7%89%87%201.jpg"_s, chinese, u""_s},
+      {u"\"file:"_s + dir + u"/%E7%85%A7%E7%89%87 1.jpg\"\r\n"_s, chinese, u""_s},
+      {u"file://"_s + dir + u"/100%2520.jpg"_s, percent, u""_s},
+      {percent, percent, u""_s},  // a plain path is not decoded
+      {blank, blank, kNoGps},
+      {dir + u"/missing.jpg"_s, dir + u"/missing.jpg"_s, kNotFound + dir + u"/missing.jpg"_s},
+      {u"file://"_s + dir + u"/missing%20photo.jpg"_s, dir + u"/missing photo.jpg"_s,
+       kNotFound + dir + u"/missing photo.jpg"_s},
+      {u"\""_s + photo, u"\""_s + photo, kNotFound + u"\""_s + photo},
+      {dir, dir, kNotFound + dir},  // a folder is no photo
+      {dir + u"/IMG_GPS21°0′35″N, 110°0′12″E.jpg"_s, dir + u"/IMG_GPS21°0′35″N, 110°0′12″E.jpg"_s,
+       kNotFound + dir + u"/IMG_GPS21°0′35″N, 110°0′12″E.jpg"_s},
+      {u" \r\n"_s, u""_s, u""_s},
+      {u"\"\""_s, u""_s, u""_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pasted.toStdString());
+    FakePlatform fake;
+    fake.imageProperties->photos = fake_.imageProperties->photos;
+    Form41 form(fake.platform);
+    form.Text3.SetText(u"0308001000032"_s);  // Text2 empty, as after a code
+    fake.dialogs->AnswerInputBox(c.pasted);
+    if (!c.path.isEmpty()) fake.dialogs->AnswerMsgBox(MsgBoxResult::Yes);
+    form.Command2.Click();
+
+    const std::vector<FakeDialogs::Asked> asked = fake.dialogs->AskedSoFar();
+    ASSERT_EQ(asked.size(), c.path.isEmpty() ? 1u : c.message.isEmpty() ? 2u : 3u);
+    if (c.path.isEmpty()) continue;
+    EXPECT_EQ(asked[1].prompt, u"确认路径:\r\n"_s + c.path);
+    EXPECT_EQ(form.Caption(), u"载入图片:"_s + c.path);
+    const bool found = c.message.isEmpty() || c.message == kNoGps;
+    EXPECT_EQ(fake.imageProperties->asked, found ? QStringList{c.path} : QStringList{});
+    EXPECT_EQ(form.Text1.Text(), found ? c.path : u""_s);
+    EXPECT_EQ(form.Text2.Text(), c.message.isEmpty() ? u"21°0′35″N, 110°0′12″E"_s : u""_s);
+    if (c.message.isEmpty()) continue;
+    EXPECT_EQ(asked[2].prompt, c.message);
+    EXPECT_EQ(asked[2].buttons, MsgBoxButtons::Ok);
+    EXPECT_EQ(asked[2].icon, MsgBoxIcon::Exclamation);
+  }
 }
 
 TEST_F(PhotoCommandsTest, WindowUnloadedUnderThePromptIsLeftAlone) {
