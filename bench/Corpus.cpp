@@ -2,6 +2,7 @@
 #include "Corpus.h"
 
 #include <random>
+#include <string>
 
 namespace {
 
@@ -73,6 +74,39 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
   return s;
 }
 
+// Exactly `n` bytes of English prose, a field report made of sentences drawn
+// in a fixed order: lower-case words, capitals, commas and a few numbers, the
+// text a byte segment carries whole.
+std::string Prose(std::size_t n, unsigned seed) {
+  const char* const openers[] = {"The crew",     "Our team",        "The inspector",
+                                 "A technician", "The night shift", "Each worker"};
+  const char* const verbs[] = {"checked", "replaced", "sealed",  "photographed",
+                               "tested",  "cleaned",  "reported"};
+  const char* const objects[] = {
+      "the meter box at the corner of the street", "every cable in the old substation",
+      "the transformer behind the school",         "a broken seal on the second floor",
+      "the readings of the last quarter",          "both breakers in the pump house"};
+  const char* const endings[] = {
+      "before noon",           "in the rain",         "after the customer called",
+      "as the schedule asked", "without any trouble", "and wrote it down"};
+  std::mt19937 rng(seed);
+  std::string s;
+  while (s.size() < n) {
+    if (!s.empty()) s += ' ';
+    s += openers[rng() % 6];
+    s += ' ';
+    s += verbs[rng() % 7];
+    s += ' ';
+    s += objects[rng() % 6];
+    s += rng() % 3 == 0 ? ", then left at " + std::to_string(7 + rng() % 12) + " o'clock" : "";
+    s += ' ';
+    s += endings[rng() % 6];
+    s += '.';
+  }
+  s.resize(n);
+  return s;
+}
+
 }  // namespace
 
 std::vector<BenchCase> BenchCorpus() {
@@ -83,5 +117,6 @@ std::vector<BenchCase> BenchCorpus() {
       {"mixed-2200", MixedText()},
       {"digits-5500", RandomDigits(5500, 5500)},
       {"bytes-2300", RandomBytes(2300, 2300)},
+      {"prose-2320", Prose(2320, 2320)},
   };
 }
