@@ -13,14 +13,19 @@ Form1::Form1(const Platform& platform)
       prompts_(*platform_.dialogs),
       cornerStrip_([this] { Image1.MouseMove(0, 0, 0, 0); }),
       form41_([this] {
-        auto qr = std::make_unique<Form41>(platform_);
+        auto qr = std::make_unique<Form41>(
+            *platform_.dialogs, *platform_.clipboard, *platform_.shell, *platform_.appFolder,
+            *platform_.imageProperties, *platform_.settings, *platform_.printer);
         // Above this always-on-top window, so a restored main window never
         // covers the code being scanned.
         qr->SetOwner(*this);
         return qr;
       }),
       boardSettings_(*platform_.settings, *platform_.passwords, *platform_.dialogs),
-      form5_([this] { return std::make_unique<Form5>(platform_, *this, boardSettings_); }),
+      form5_([this] {
+        return std::make_unique<Form5>(*platform_.dialogs, *platform_.clipboard, *platform_.clock,
+                                       *platform_.boardDatabase, *this, boardSettings_);
+      }),
       menu_(*this) {
   gongb = u"后坛"_s;
   gdtxt = u"工作单号"_s;

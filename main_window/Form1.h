@@ -32,6 +32,9 @@ namespace kestrune {
 
 class Form1 : public Form1Design, public QrHandOff, public BoardHost {
  public:
+  // The whole bundle: besides the dialogs, clipboard, beeper and program
+  // folder it uses itself, it hands the QR window, the board and the board's
+  // settings the services each of them uses.  Keeps a share of each.
   explicit Form1(const Platform& platform);
 
   // The district offered next, and the header word of the single-line layout.

@@ -46,8 +46,14 @@ const QString kNotSet = u"【留言簿还没有设置，请点“刷新”设置
 
 }  // namespace
 
-Form5::Form5(const Platform& platform, BoardHost& host, BoardSettings& settings)
-    : platform_(platform), host_(host), settings_(settings) {
+Form5::Form5(Dialogs& dialogs, Clipboard& clipboard, Clock& clock, BoardDatabase& boardDatabase,
+             BoardHost& host, BoardSettings& settings)
+    : dialogs_(dialogs),
+      clipboard_(clipboard),
+      clock_(clock),
+      boardDatabase_(boardDatabase),
+      host_(host),
+      settings_(settings) {
   Command1.Click = [this] { Post(); };
   Command2.Click = [this] { Refresh(true); };
   Command3.Click = [this] { CopySelection(false); };
@@ -76,7 +82,7 @@ void Form5::Refresh(bool offerSettings) {
     BoardRead read;
     {
       WaitCursor wait;
-      read = ReadBoard(*platform_.boardDatabase, *location);
+      read = ReadBoard(boardDatabase_, *location);
     }
     // No row or a NULL value is an empty board.
     const bool readable = read.status == BoardStatus::Ok || read.status == BoardStatus::NoRow;
@@ -88,34 +94,34 @@ void Form5::Refresh(bool offerSettings) {
 void Form5::Post() {
   const QString message = Text1.Text();
   if (message.isEmpty()) {
-    platform_.dialogs->MsgBox(u"不能发表空留言..."_s, MsgBoxButtons::Ok);
+    dialogs_.MsgBox(u"不能发表空留言..."_s, MsgBoxButtons::Ok);
     return;
   }
   if (MessageTooLong(message)) {
-    platform_.dialogs->MsgBox(u"不能发表三千字节以上太长的留言..."_s, MsgBoxButtons::Ok);
+    dialogs_.MsgBox(u"不能发表三千字节以上太长的留言..."_s, MsgBoxButtons::Ok);
     return;
   }
-  if (platform_.dialogs->MsgBox(u"确定要发表这条留言吗?"_s, MsgBoxButtons::YesNo,
-                                u"是否要发表留言"_s) != MsgBoxResult::Yes) {
+  if (dialogs_.MsgBox(u"确定要发表这条留言吗?"_s, MsgBoxButtons::YesNo, u"是否要发表留言"_s) !=
+      MsgBoxResult::Yes) {
     return;
   }
   const std::optional<BoardLocation> location = LocationOrAsk();
   if (!location) {
-    platform_.dialogs->MsgBox(u"留言没有发出：留言簿还没有设置。"_s, MsgBoxButtons::Ok, {},
-                              MsgBoxIcon::Exclamation);
+    dialogs_.MsgBox(u"留言没有发出：留言簿还没有设置。"_s, MsgBoxButtons::Ok, {},
+                    MsgBoxIcon::Exclamation);
     return;
   }
-  const QString entry = BoardEntry(GeneralDateTime(platform_.clock->Now()), message);
+  const QString entry = BoardEntry(GeneralDateTime(clock_.Now()), message);
   BoardWrite result;
   {
     WaitCursor wait;
-    result = PostEntry(*platform_.boardDatabase, *location, entry);
+    result = PostEntry(boardDatabase_, *location, entry);
   }
   if (result.status != BoardStatus::Ok) {
     // The message stays in Text1 as typed, ready to be sent again; a board
     // that changed meanwhile is shown as it is now.
     if (result.status == BoardStatus::Changed) Refresh(false);
-    platform_.dialogs->MsgBox(PostFailure(result), MsgBoxButtons::Ok, {}, MsgBoxIcon::Exclamation);
+    dialogs_.MsgBox(PostFailure(result), MsgBoxButtons::Ok, {}, MsgBoxIcon::Exclamation);
     return;
   }
   Refresh(false);
@@ -125,15 +131,15 @@ void Form5::Post() {
 void Form5::CopySelection(bool hide) {
   const QString selection = Text2.SelText();
   if (selection.isEmpty()) return;
-  platform_.clipboard->Clear();
-  platform_.clipboard->SetText(selection);
+  clipboard_.Clear();
+  clipboard_.SetText(selection);
   if (!hide) return;
   Timer1.SetEnabled(false);
   Hide();
 }
 
 void Form5::Command5_Click() {
-  const QString text = platform_.clipboard->GetText();
+  const QString text = clipboard_.GetText();
   if (text.isEmpty()) return;
   Text1.SetText(text);
   Post();
@@ -142,10 +148,10 @@ void Form5::Command5_Click() {
 void Form5::Command6_Click() {
   const QString selection = Text2.SelText();
   if (selection.isEmpty()) return;
-  platform_.clipboard->Clear();
-  platform_.clipboard->SetText(selection);
+  clipboard_.Clear();
+  clipboard_.SetText(selection);
   Timer1.SetEnabled(false);
-  const QString text = platform_.clipboard->GetText();
+  const QString text = clipboard_.GetText();
   if (!text.isEmpty()) host_.ShowInQrWindow(text);
   Hide();
 }

@@ -14,17 +14,21 @@
 
 #include <QString>
 
+#include "BoardDatabase.h"
 #include "BoardHost.h"
 #include "BoardSettings.h"
+#include "Clipboard.h"
+#include "Clock.h"
+#include "Dialogs.h"
 #include "Form5Design.h"
-#include "Platform.h"
 
 namespace kestrune {
 
 class Form5 : public Form5Design {
  public:
-  // `host` and `settings` must outlive the window.  Loading refreshes.
-  Form5(const Platform& platform, BoardHost& host, BoardSettings& settings);
+  // Everything given must outlive the window.  Loading refreshes.
+  Form5(Dialogs& dialogs, Clipboard& clipboard, Clock& clock, BoardDatabase& boardDatabase,
+        BoardHost& host, BoardSettings& settings);
 
   // Reads the board into Text2 and makes sure Timer1 runs.  With
   // offerSettings, missing settings bring up the settings dialog first.
@@ -42,7 +46,10 @@ class Form5 : public Form5Design {
   void Timer1_Timer();
   std::optional<BoardLocation> LocationOrAsk();
 
-  Platform platform_;
+  Dialogs& dialogs_;
+  Clipboard& clipboard_;
+  Clock& clock_;
+  BoardDatabase& boardDatabase_;
   BoardHost& host_;
   BoardSettings& settings_;
 };

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The services a window may use beyond its own controls, handed to each form
-// as one bundle.  The program wires the real Qt implementations
-// (MakeQtPlatform); tests wire scripted fakes.  A form keeps a copy, so every
-// window it loads shares the same services.
+// The services the windows may use beyond their own controls, as one bundle.
+// The program wires the real Qt implementations (MakeQtPlatform); tests wire
+// scripted fakes.  The main window keeps the bundle and hands every window it
+// loads, and every command group, only the services that one uses, by
+// reference: each constructor says which.
 
 #include <memory>
 

@@ -16,13 +16,16 @@ namespace kestrune {
 
 using namespace Qt::StringLiterals;
 
-Form41::Form41(const Platform& platform)
-    : platform_(platform),
-      pageCommands_(std::make_unique<PageCommands>(*this, platform)),
-      labelCommands_(std::make_unique<LabelCommands>(*this, platform)),
-      photoCommands_(std::make_unique<PhotoCommands>(*this, platform)),
-      mapLinkCommands_(std::make_unique<MapLinkCommands>(*this, platform)),
-      windowMenu_(std::make_unique<QrWindowMenu>(*this, platform)) {
+Form41::Form41(Dialogs& dialogs, Clipboard& clipboard, Shell& shell, AppFolder& appFolder,
+               ImageProperties& imageProperties, Settings& settings, Printer& printer)
+    : dialogs_(dialogs),
+      pageCommands_(std::make_unique<PageCommands>(*this, dialogs, clipboard)),
+      labelCommands_(std::make_unique<LabelCommands>(*this, dialogs, printer)),
+      photoCommands_(std::make_unique<PhotoCommands>(*this, dialogs, clipboard, shell, appFolder,
+                                                     imageProperties)),
+      mapLinkCommands_(
+          std::make_unique<MapLinkCommands>(*this, dialogs, clipboard, settings, shell)),
+      windowMenu_(std::make_unique<QrWindowMenu>(*this, dialogs, clipboard)) {
   Command1.Click = [this] { Generate(); };
   Text3.Change = [this] { Text3_Change(); };
   Text3.GotFocus = [this] { Text3_GotFocus(); };
@@ -47,8 +50,7 @@ void Form41::Load() {
 void Form41::Generate() {
   const QString marker = QString::fromUtf16(kClipboardMarker);
   if (Text2.Text() != marker && Text3.Text().isEmpty()) {
-    platform_.dialogs->MsgBox(u"【错误】有经纬度数值才能生成谷歌URL的二维码！"_s,
-                              MsgBoxButtons::Ok);
+    dialogs_.MsgBox(u"【错误】有经纬度数值才能生成谷歌URL的二维码！"_s, MsgBoxButtons::Ok);
     return;
   }
   for (int i = 0; i < 4; ++i) {

@@ -18,8 +18,14 @@
 #include <QtGlobal>
 #include <memory>
 
+#include "AppFolder.h"
+#include "Clipboard.h"
+#include "Dialogs.h"
 #include "Form41Design.h"
-#include "Platform.h"
+#include "ImageProperties.h"
+#include "Printer.h"
+#include "Settings.h"
+#include "Shell.h"
 
 class clsQRCode;
 
@@ -33,7 +39,10 @@ class QrWindowMenu;
 
 class Form41 : public Form41Design {
  public:
-  explicit Form41(const Platform& platform);
+  // The window uses the dialogs itself and hands each command group the
+  // services it uses; every service outlives the window.
+  Form41(Dialogs& dialogs, Clipboard& clipboard, Shell& shell, AppFolder& appFolder,
+         ImageProperties& imageProperties, Settings& settings, Printer& printer);
   ~Form41() override;
 
   // The generation: Command1's Click; also run by Load and Text3's Change.
@@ -64,7 +73,7 @@ class Form41 : public Form41Design {
   void Text2_Change();
   void SizePicture();
 
-  Platform platform_;
+  Dialogs& dialogs_;
   std::unique_ptr<clsQRCode> qrCode_;  // made by the first generation
   std::unique_ptr<PageCommands> pageCommands_;
   std::unique_ptr<LabelCommands> labelCommands_;

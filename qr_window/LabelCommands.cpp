@@ -9,14 +9,14 @@ namespace kestrune {
 
 using namespace Qt::StringLiterals;
 
-LabelCommands::LabelCommands(Form41& form, const Platform& platform)
-    : form_(form), platform_(platform) {
+LabelCommands::LabelCommands(Form41& form, Dialogs& dialogs, Printer& printer)
+    : form_(form), dialogs_(dialogs), printer_(printer) {
   form_.Command10.Click = [this] { Command10_Click(); };
 }
 
 void LabelCommands::Command10_Click() {
   if (form_.wz2.isEmpty()) return;
-  Dialogs& dialogs = *platform_.dialogs;
+  Dialogs& dialogs = dialogs_;
   if (dialogs.MsgBox(LabelQuestion(), MsgBoxButtons::YesNo, LabelQuestionTitle()) !=
           MsgBoxResult::Yes ||
       form_.IsUnloaded()) {
@@ -46,8 +46,7 @@ void LabelCommands::Command10_Click() {
     if (!lines[i].isEmpty()) page.lines.push_back({lines[i], QPointF(x, y + kLabelLineOffsets[i])});
   }
 
-  const PrintOutcome outcome = platform_.printer ? platform_.printer->PrintLabelPage(page)
-                                                 : PrintOutcome{false, u"没有设置默认打印机"_s, {}};
+  const PrintOutcome outcome = printer_.PrintLabelPage(page);
   if (!outcome.printed) {
     dialogs.MsgBox(u"二维码标签没有打印："_s + outcome.reason, MsgBoxButtons::Ok, QString(),
                    MsgBoxIcon::Exclamation);

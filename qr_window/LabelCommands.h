@@ -4,7 +4,8 @@
 // with the lines wz2, userid and username under it, in one of the 24 cells
 // of an A4 sheet that the user names (LabelLayout), on the default printer.
 
-#include "Platform.h"
+#include "Dialogs.h"
+#include "Printer.h"
 
 namespace kestrune {
 
@@ -12,8 +13,8 @@ class Form41;
 
 class LabelCommands {
  public:
-  // Attaches Command10's Click; `form` outlives this.
-  LabelCommands(Form41& form, const Platform& platform);
+  // Attaches Command10's Click; `form` and the services outlive this.
+  LabelCommands(Form41& form, Dialogs& dialogs, Printer& printer);
 
   // Asks, checks the cell and prints.  A refused print shows why and
   // changes nothing; a printed one keeps the printed first line in wz2 and
@@ -22,7 +23,8 @@ class LabelCommands {
 
  private:
   Form41& form_;
-  Platform platform_;
+  Dialogs& dialogs_;
+  Printer& printer_;
 };
 
 }  // namespace kestrune

@@ -13,8 +13,9 @@ constexpr char16_t kMark = u'●';
 
 }  // namespace
 
-MapLinkCommands::MapLinkCommands(Form41Design& form, const Platform& platform)
-    : form_(form), platform_(platform) {
+MapLinkCommands::MapLinkCommands(Form41Design& form, Dialogs& dialogs, Clipboard& clipboard,
+                                 Settings& settings, Shell& shell)
+    : form_(form), dialogs_(dialogs), clipboard_(clipboard), settings_(settings), shell_(shell) {
   form_.Command4.Click = [this] { PlaceLink(); };
   form_.Command5.Click = [this] { CopyLink(); };
   form_.Command6.Click = [this] { MarkerLink(); };
@@ -29,13 +30,13 @@ void MapLinkCommands::MoveMark(Form41Design& form, CommandButton& target) {
 }
 
 QString MapLinkCommands::SiteRoot(const char16_t* key, const char16_t* fallback) const {
-  return platform_.settings->Value(QString::fromUtf16(key), QString::fromUtf16(fallback));
+  return settings_.Value(QString::fromUtf16(key), QString::fromUtf16(fallback));
 }
 
 // After every dialog: a window unloaded meanwhile (its timer runs on) is
 // left alone.
 void MapLinkCommands::PlaceLink() {
-  const MsgBoxResult open = platform_.dialogs->MsgBox(
+  const MsgBoxResult open = dialogs_.MsgBox(
       u"是否现在打开网页地图，查看所读位置的卫星地图？\r\n"
       u"如果无法访问该网站，可以把网址复制到文本文件中，在手机或其他电脑上打开。"_s,
       MsgBoxButtons::YesNo, u"是否查看网页地图"_s);
@@ -52,25 +53,24 @@ void MapLinkCommands::MarkerLink() {
 }
 
 void MapLinkCommands::UseLink(const QString& link, CommandButton& mapButton) {
-  const MsgBoxResult copy = platform_.dialogs->MsgBox(u"是否要复制网址的URL？二维码已更新"_s,
-                                                      MsgBoxButtons::YesNo, u"是否复制"_s);
+  const MsgBoxResult copy =
+      dialogs_.MsgBox(u"是否要复制网址的URL？二维码已更新"_s, MsgBoxButtons::YesNo, u"是否复制"_s);
   if (form_.IsUnloaded()) return;
   if (copy == MsgBoxResult::Yes) {
-    platform_.clipboard->Clear();
-    platform_.clipboard->SetText(link);
-    platform_.dialogs->MsgBox(u"已复制网址URL，请浏览此网页！，二维码切换为URL数据！"_s,
-                              MsgBoxButtons::Ok);
+    clipboard_.Clear();
+    clipboard_.SetText(link);
+    dialogs_.MsgBox(u"已复制网址URL，请浏览此网页！，二维码切换为URL数据！"_s, MsgBoxButtons::Ok);
     if (form_.IsUnloaded()) return;
   }
   form_.Text3.SetText(link);
   MoveMark(form_, mapButton);
-  platform_.shell->OpenLink(form_.Text3.Text());
+  shell_.OpenLink(form_.Text3.Text());
 }
 
 void MapLinkCommands::CopyLink() {
-  platform_.clipboard->Clear();
-  platform_.clipboard->SetText(form_.Text3.Text());
-  platform_.dialogs->MsgBox(u"已复制二维码网址！"_s, MsgBoxButtons::Ok);
+  clipboard_.Clear();
+  clipboard_.SetText(form_.Text3.Text());
+  dialogs_.MsgBox(u"已复制二维码网址！"_s, MsgBoxButtons::Ok);
 }
 
 }  // namespace kestrune

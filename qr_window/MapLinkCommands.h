@@ -5,16 +5,21 @@
 // Either link replaces Text3 (the code now opens the map), moves the "●"
 // mark to its own button and is opened in the browser.
 
+#include "Clipboard.h"
 #include "CommandButton.h"
+#include "Dialogs.h"
 #include "Form41Design.h"
-#include "Platform.h"
+#include "Settings.h"
+#include "Shell.h"
 
 namespace kestrune {
 
 class MapLinkCommands {
  public:
-  // Hooks the Clicks of Command4, Command5 and Command6 of `form`.
-  MapLinkCommands(Form41Design& form, const Platform& platform);
+  // Hooks the Clicks of Command4, Command5 and Command6 of `form`; `form`
+  // and the services outlive this.
+  MapLinkCommands(Form41Design& form, Dialogs& dialogs, Clipboard& clipboard, Settings& settings,
+                  Shell& shell);
 
   // "谷歌地图链接(&M)", Command4's Click: asks first; the link on Text3's
   // text, optionally copied, becomes the QR text and is opened.
@@ -41,7 +46,10 @@ class MapLinkCommands {
   QString SiteRoot(const char16_t* key, const char16_t* fallback) const;
 
   Form41Design& form_;
-  Platform platform_;
+  Dialogs& dialogs_;
+  Clipboard& clipboard_;
+  Settings& settings_;
+  Shell& shell_;
 };
 
 }  // namespace kestrune

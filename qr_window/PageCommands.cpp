@@ -8,8 +8,8 @@ namespace kestrune {
 
 using namespace Qt::StringLiterals;
 
-PageCommands::PageCommands(Form41& form, const Platform& platform)
-    : form_(form), platform_(platform) {
+PageCommands::PageCommands(Form41& form, Dialogs& dialogs, Clipboard& clipboard)
+    : form_(form), dialogs_(dialogs), clipboard_(clipboard) {
   form_.Command7.Click = [this] { Command7_Click(); };
   form_.Command8.Click = [this] { Command8_Click(); };
   form_.Command9.Click = [this] { Command9_Click(); };
@@ -17,8 +17,8 @@ PageCommands::PageCommands(Form41& form, const Platform& platform)
 }
 
 void PageCommands::Command7_Click() {
-  Dialogs& dialogs = *platform_.dialogs;
-  const QString text = platform_.clipboard->GetText();
+  Dialogs& dialogs = dialogs_;
+  const QString text = clipboard_.GetText();
   if (text.isEmpty()) {
     dialogs.MsgBox(EmptyClipboardMessage(), MsgBoxButtons::Ok);
     return;
@@ -63,7 +63,7 @@ void PageCommands::Command8_Click() {
   const int next = form_.nowpage + 1;
   if (next > pages) {
     form_.nowpage = static_cast<qint16>(pages);
-    platform_.dialogs->MsgBox(LastPageMessage(form_.nowpage), MsgBoxButtons::Ok);
+    dialogs_.MsgBox(LastPageMessage(form_.nowpage), MsgBoxButtons::Ok);
     form_.Command8.SetEnabled(false);
     return;
   }
@@ -76,7 +76,7 @@ void PageCommands::Command9_Click() {
   const int previous = form_.nowpage - 1;
   if (previous <= 0) {
     form_.nowpage = 1;
-    platform_.dialogs->MsgBox(FirstPageMessage(), MsgBoxButtons::Ok);
+    dialogs_.MsgBox(FirstPageMessage(), MsgBoxButtons::Ok);
     form_.Command9.SetEnabled(false);
     return;
   }
@@ -92,15 +92,15 @@ void PageCommands::ShowPage(int page) {
 }
 
 void PageCommands::Command3_Click() {
-  platform_.clipboard->Clear();
+  clipboard_.Clear();
   const QString coordinates = form_.Text2.Text();
   if (!coordinates.isEmpty() && !form_.Command9.Enabled() && !form_.Command8.Enabled()) {
-    platform_.clipboard->SetText(coordinates);
-    platform_.dialogs->MsgBox(CoordinatesCopiedMessage(), MsgBoxButtons::Ok);
+    clipboard_.SetText(coordinates);
+    dialogs_.MsgBox(CoordinatesCopiedMessage(), MsgBoxButtons::Ok);
     return;
   }
-  platform_.clipboard->SetText(form_.allcopy);
-  platform_.dialogs->MsgBox(PagedTextCopiedMessage(), MsgBoxButtons::Ok);
+  clipboard_.SetText(form_.allcopy);
+  dialogs_.MsgBox(PagedTextCopiedMessage(), MsgBoxButtons::Ok);
 }
 
 }  // namespace kestrune

@@ -5,7 +5,8 @@
 // Command9 step through them; Command3 copies the coordinates or the whole
 // paged text.  Showing a page writes it into Text3, which generates its code.
 
-#include "Platform.h"
+#include "Clipboard.h"
+#include "Dialogs.h"
 
 namespace kestrune {
 
@@ -13,8 +14,9 @@ class Form41;
 
 class PageCommands {
  public:
-  // Attaches the four Clicks to `form`'s buttons; `form` outlives this.
-  PageCommands(Form41& form, const Platform& platform);
+  // Attaches the four Clicks to `form`'s buttons; `form` and the services
+  // outlive this.
+  PageCommands(Form41& form, Dialogs& dialogs, Clipboard& clipboard);
 
   void Command7_Click();
   void Command8_Click();
@@ -25,7 +27,8 @@ class PageCommands {
   void ShowPage(int page);
 
   Form41& form_;
-  Platform platform_;
+  Dialogs& dialogs_;
+  Clipboard& clipboard_;
 };
 
 }  // namespace kestrune

@@ -10,8 +10,14 @@ namespace kestrune {
 
 using namespace Qt::StringLiterals;
 
-PhotoCommands::PhotoCommands(Form41Design& form, const Platform& platform)
-    : form_(form), platform_(platform) {
+PhotoCommands::PhotoCommands(Form41Design& form, Dialogs& dialogs, Clipboard& clipboard,
+                             Shell& shell, AppFolder& appFolder, ImageProperties& imageProperties)
+    : form_(form),
+      dialogs_(dialogs),
+      clipboard_(clipboard),
+      shell_(shell),
+      appFolder_(appFolder),
+      imageProperties_(imageProperties) {
   form_.Command2.Click = [this] { LoadPhoto(); };
   form_.Text1.Change = [this] { Text1_Change(); };
   form_.Text2.DblClick = [this] { ConvertCoordinates(); };
@@ -21,26 +27,26 @@ PhotoCommands::PhotoCommands(Form41Design& form, const Platform& platform)
 // left alone.
 void PhotoCommands::LoadPhoto() {
   // Whether the tool started or not, the user may have a path to paste.
-  platform_.shell->StartProgram(platform_.appFolder->Path() + u'/' + QString::fromUtf16(kPathTool));
-  const QString pasted = platform_.dialogs->InputBox(u"请粘贴已选择的文件路径..."_s,
-                                                     u"请粘贴已选择的文件路径"_s, QString());
+  shell_.StartProgram(appFolder_.Path() + u'/' + QString::fromUtf16(kPathTool));
+  const QString pasted =
+      dialogs_.InputBox(u"请粘贴已选择的文件路径..."_s, u"请粘贴已选择的文件路径"_s, QString());
   // Quotes, blanks and file:// links are how file managers hand paths on.
   const QString path = PathOfPastedText(pasted);
   if (form_.IsUnloaded() || path.isEmpty()) return;
   // The path is kept as typed: file names are case-sensitive here.
   form_.SetCaption(u"载入图片:"_s + path);
   const MsgBoxResult confirmed =
-      platform_.dialogs->MsgBox(u"确认路径:\r\n"_s + path, MsgBoxButtons::YesNo, u"确认路径"_s);
+      dialogs_.MsgBox(u"确认路径:\r\n"_s + path, MsgBoxButtons::YesNo, u"确认路径"_s);
   if (form_.IsUnloaded()) return;
   if (confirmed != MsgBoxResult::Yes) {
-    platform_.clipboard->Clear();
+    clipboard_.Clear();
     return;
   }
   // A mistyped path is not a photo without GPS data; nor is it written
   // into Text1, so the same path is read once the file is there.
-  if (!platform_.appFolder->FileExists(path)) {
-    platform_.dialogs->MsgBox(u"找不到文件："_s + path, MsgBoxButtons::Ok, QString(),
-                              MsgBoxIcon::Exclamation);
+  if (!appFolder_.FileExists(path)) {
+    dialogs_.MsgBox(u"找不到文件："_s + path, MsgBoxButtons::Ok, QString(),
+                    MsgBoxIcon::Exclamation);
     return;
   }
   form_.Text1.SetText(path);
@@ -52,15 +58,15 @@ void PhotoCommands::LoadPhoto() {
 void PhotoCommands::Text1_Change() {
   const QString path = form_.Text1.Text();
   if (path.isEmpty()) return;
-  const QString read = ReadPhotoGps(platform_.imageProperties->Items(path));
+  const QString read = ReadPhotoGps(imageProperties_.Items(path));
   if (read.size() >= 6) {
     form_.Text2.SetText(read);
     return;
   }
   FileNameFallback();
   if (form_.Text2.Text().isEmpty()) {
-    platform_.dialogs->MsgBox(u"载入图片中没有发现GPS信息!"_s, MsgBoxButtons::Ok, QString(),
-                              MsgBoxIcon::Exclamation);
+    dialogs_.MsgBox(u"载入图片中没有发现GPS信息!"_s, MsgBoxButtons::Ok, QString(),
+                    MsgBoxIcon::Exclamation);
   }
 }
 
@@ -71,8 +77,8 @@ void PhotoCommands::FileNameFallback() {
 }
 
 void PhotoCommands::EnterCoordinates() {
-  const QString answer = platform_.dialogs->InputBox(
-      u"请输入经纬度坐标，例如 21.123456, 110.654321"_s, u"输入坐标"_s, form_.Text2.Text());
+  const QString answer = dialogs_.InputBox(u"请输入经纬度坐标，例如 21.123456, 110.654321"_s,
+                                           u"输入坐标"_s, form_.Text2.Text());
   if (form_.IsUnloaded() || answer.isEmpty()) return;
   form_.Text2.SetText(answer);
 }
@@ -80,16 +86,16 @@ void PhotoCommands::EnterCoordinates() {
 void PhotoCommands::ConvertCoordinates() {
   const QString text = form_.Text2.Text();
   if (text.isEmpty()) {
-    const MsgBoxResult reset = platform_.dialogs->MsgBox(
-        u"是否重置为0度0分0秒坐标数据，请修改为正确数据"_s, MsgBoxButtons::YesNo, u"是否重置"_s);
+    const MsgBoxResult reset = dialogs_.MsgBox(u"是否重置为0度0分0秒坐标数据，请修改为正确数据"_s,
+                                               MsgBoxButtons::YesNo, u"是否重置"_s);
     if (!form_.IsUnloaded() && reset == MsgBoxResult::Yes) {
       form_.Text2.SetText(QString::fromUtf16(kCoordinateTemplate));
     }
     return;
   }
   if (!IsDecimalCoordinates(text)) return;
-  const MsgBoxResult convert = platform_.dialogs->MsgBox(u"是否需要把经纬度换算为度分秒的格式"_s,
-                                                         MsgBoxButtons::YesNo, u"是否换算"_s);
+  const MsgBoxResult convert =
+      dialogs_.MsgBox(u"是否需要把经纬度换算为度分秒的格式"_s, MsgBoxButtons::YesNo, u"是否换算"_s);
   if (form_.IsUnloaded() || convert != MsgBoxResult::Yes) return;
   if (const std::optional<QString> dms = DecimalToDms(text)) form_.Text2.SetText(*dms);
 }

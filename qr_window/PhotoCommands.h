@@ -9,8 +9,12 @@
 // (or the coordinates in its file name) into Text2, whose Change (the
 // window's) shows them as a code.  Text2's double-click converts in place.
 
+#include "AppFolder.h"
+#include "Clipboard.h"
+#include "Dialogs.h"
 #include "Form41Design.h"
-#include "Platform.h"
+#include "ImageProperties.h"
+#include "Shell.h"
 
 namespace kestrune {
 
@@ -19,8 +23,10 @@ class PhotoCommands {
   // The program Command2 starts from the program's folder.
   static constexpr char16_t kPathTool[] = u"tool-copy_file_path";
 
-  // Hooks Command2's Click, Text1's Change and Text2's DblClick of `form`.
-  PhotoCommands(Form41Design& form, const Platform& platform);
+  // Hooks Command2's Click, Text1's Change and Text2's DblClick of `form`;
+  // `form` and the services outlive this.
+  PhotoCommands(Form41Design& form, Dialogs& dialogs, Clipboard& clipboard, Shell& shell,
+                AppFolder& appFolder, ImageProperties& imageProperties);
 
   // "载入照片GPS(&G)...", Command2's Click: the path tool, the path prompt and
   // its confirmation, then the photo's position into Text2; moves the "●"
@@ -41,7 +47,11 @@ class PhotoCommands {
   void FileNameFallback();
 
   Form41Design& form_;
-  Platform platform_;
+  Dialogs& dialogs_;
+  Clipboard& clipboard_;
+  Shell& shell_;
+  AppFolder& appFolder_;
+  ImageProperties& imageProperties_;
 };
 
 }  // namespace kestrune

@@ -48,8 +48,8 @@ void AddEntries(QMenu& menu, const std::vector<Entry>& entries,
 
 }  // namespace
 
-QrWindowMenu::QrWindowMenu(Form41& form, const Platform& platform)
-    : form_(form), platform_(platform) {
+QrWindowMenu::QrWindowMenu(Form41& form, Dialogs& dialogs, Clipboard& clipboard)
+    : form_(form), dialogs_(dialogs), clipboard_(clipboard) {
   sections_ = {PictureSection(), PageSection(),  LabelSection(),
                OptionSection(),  PhotoSection(), MapLinkSection()};
   form_.Image1.ContextMenu = [this] { Popup(); };
@@ -148,13 +148,13 @@ void QrWindowMenu::Popup() {
 
 void QrWindowMenu::CopyPicture() {
   if (!form_.Image1.Picture()) return;
-  platform_.clipboard->SetImage(ScaleModules(*form_.Image1.Picture(), kPixelsPerModule));
+  clipboard_.SetImage(ScaleModules(*form_.Image1.Picture(), kPixelsPerModule));
 }
 
 void QrWindowMenu::SavePicture() {
   // Kept here: the window may regenerate while the dialog is open.
   const ModuleImage picture = form_.Image1.Picture();
-  Dialogs& dialogs = *platform_.dialogs;
+  Dialogs& dialogs = dialogs_;
   if (!picture) return;
   QString path = dialogs.SaveFileName(u"保存二维码图片"_s, QDir::home().filePath(u"二维码.png"_s),
                                       u"PNG 图片 (*.png)"_s);
@@ -169,13 +169,12 @@ void QrWindowMenu::PrintLabel() {
   std::vector<InputField> fields = {
       {u"第一行"_s, lastLines_[0]}, {u"第二行"_s, lastLines_[1]}, {u"第三行"_s, lastLines_[2]}};
   for (;;) {
-    if (!platform_.dialogs->InputFields(u"打印二维码标签"_s, u"标签上二维码下面的三行文字："_s,
-                                        fields) ||
+    if (!dialogs_.InputFields(u"打印二维码标签"_s, u"标签上二维码下面的三行文字："_s, fields) ||
         form_.IsUnloaded()) {
       return;
     }
     if (!fields[0].value.isEmpty()) break;
-    platform_.dialogs->MsgBox(u"标签的第一行不能为空"_s, MsgBoxButtons::Ok);
+    dialogs_.MsgBox(u"标签的第一行不能为空"_s, MsgBoxButtons::Ok);
     if (form_.IsUnloaded()) return;
   }
   for (int i = 0; i < 3; ++i) lastLines_[i] = fields[i].value;

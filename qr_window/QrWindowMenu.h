@@ -12,7 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "Platform.h"
+#include "Clipboard.h"
+#include "Dialogs.h"
 
 namespace kestrune {
 
@@ -32,8 +33,8 @@ class QrWindowMenu {
   using Section = std::vector<Entry>;
 
   // Builds the sections and hooks the menu to Image1's right button;
-  // `form` outlives this.
-  QrWindowMenu(Form41& form, const Platform& platform);
+  // `form` and the services outlive this.
+  QrWindowMenu(Form41& form, Dialogs& dialogs, Clipboard& clipboard);
 
   // The sections as the menu shows them, separated by lines.
   const std::vector<Section>& Sections() const { return sections_; }
@@ -64,7 +65,8 @@ class QrWindowMenu {
   Section MapLinkSection();
 
   Form41& form_;
-  Platform platform_;
+  Dialogs& dialogs_;
+  Clipboard& clipboard_;
   std::vector<Section> sections_;
   std::array<QString, 3> lastLines_;
 };

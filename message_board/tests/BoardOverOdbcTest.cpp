@@ -46,7 +46,8 @@ class BoardOverOdbcTest : public ::testing::Test {
   ~BoardOverOdbcTest() override { EXPECT_TRUE(fake.dialogs->AllAnswered()); }
 
   Form5& Load() {
-    form = std::make_unique<Form5>(fake.platform, host, settings);
+    form = std::make_unique<Form5>(*fake.dialogs, *fake.clipboard, *fake.clock,
+                                   *fake.platform.boardDatabase, host, settings);
     return *form;
   }
   void Post(const QString& message) {

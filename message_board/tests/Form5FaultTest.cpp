@@ -43,7 +43,8 @@ void RunAgainst(bool listening) {
 
   QElapsedTimer clock;
   clock.start();
-  Form5 form(fake.platform, host, settings);
+  Form5 form(*fake.dialogs, *fake.clipboard, *fake.clock, *fake.platform.boardDatabase, host,
+             settings);
   const qint64 loadMs = clock.elapsed();
   EXPECT_LT(loadMs, kHangsMs) << name;
   EXPECT_TRUE(form.Text2.Text().startsWith(u"【连不上留言簿服务器"_s)) << name;

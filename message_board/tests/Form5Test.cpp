@@ -32,7 +32,8 @@ class Form5Test : public ::testing::Test {
   ~Form5Test() override { EXPECT_TRUE(fake.dialogs->AllAnswered()); }
 
   Form5& Load() {
-    form = std::make_unique<Form5>(fake.platform, host, settings);
+    form = std::make_unique<Form5>(*fake.dialogs, *fake.clipboard, *fake.clock,
+                                   *fake.platform.boardDatabase, host, settings);
     return *form;
   }
   QStringList Prompts() const {

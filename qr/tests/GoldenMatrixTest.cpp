@@ -359,7 +359,8 @@ TEST(QrcodegenComparison, TableOfTexts) {
        "-[\xBA\xF3\xCC\xB3]03080010000320000007\r\n-[\xB6\xAB\xBD\xD6]000014\r\n"
        "-[\xB1\xB1\xB9\xD8]000021",
        0, 2, 1},
-      {"link", "http://10.160.12.8:8080/pms/workorder/view?id=03080010000320000001&type=2", 0, 1, 2},
+      {"link", "http://10.160.12.8:8080/pms/workorder/view?id=03080010000320000001&type=2", 0, 1,
+       2},
       {"mixed 300", Repeated("[DONGJIE]0308001000032 METER READY, checked by Wang\r\n", 300), 0, 3,
        4},
       {"class 2 digits", Repeated("0308001000032", 700), 0, 4, 2},

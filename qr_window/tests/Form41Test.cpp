@@ -10,8 +10,8 @@
 #include <QWidget>
 
 #include "FakePlatform.h"
-#include "Form41.h"
 #include "ImageRead.h"
+#include "QrWindowOn.h"
 #include "Twips.h"
 
 namespace kestrune {
@@ -21,7 +21,7 @@ namespace {
 
 class Form41Test : public ::testing::Test {
  protected:
-  Form41Test() : form_(std::make_unique<Form41>(fake_.platform)) {}
+  Form41Test() : form_(NewQrWindowOn(fake_.platform)) {}
 
   Form41& form() { return *form_; }
   // What Image1 shows on screen, read by an independent decoder.

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "FakePlatform.h"
-#include "Form41.h"
 #include "ImageRead.h"
+#include "QrWindowOn.h"
 
 namespace kestrune {
 namespace {
@@ -17,7 +17,7 @@ const QString kStartCaption = u"工单号文字转二维码 -  码如果很大�
 
 class LabelCommandsTest : public ::testing::Test {
  protected:
-  LabelCommandsTest() : form_(fake_.platform) {
+  LabelCommandsTest() : form_(QrWindowOn(fake_.platform)) {
     form_.Text3.SetText(u"https://example.org/p?x=1"_s);
     form_.wz2 = u"ABC"_s;
   }

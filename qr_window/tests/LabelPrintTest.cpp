@@ -12,10 +12,10 @@
 
 #include "FakePlatform.h"
 #include "Fonts.h"
-#include "Form41.h"
 #include "ImageRead.h"
 #include "PrintedPage.h"
 #include "PrivateCups.h"
+#include "QrWindowOn.h"
 #include "QtPrinter.h"
 
 namespace kestrune {
@@ -44,7 +44,7 @@ class RecordingPrinter : public Printer {
 struct LabelWindow {
   explicit LabelWindow(std::shared_ptr<RecordingPrinter> recorder) : printer(std::move(recorder)) {
     fake.platform.printer = printer;
-    form = std::make_unique<Form41>(fake.platform);
+    form = NewQrWindowOn(fake.platform);
     form->Text3.SetText(kLink);
     form->wz2 = u"ABC"_s;
     form->userid = u"1001"_s;

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "FakePlatform.h"
-#include "Form41.h"
 #include "ImageRead.h"
 #include "MapLinkCommands.h"
 #include "PictureImage.h"
+#include "QrWindowOn.h"
 
 namespace kestrune {
 namespace {
@@ -20,7 +20,9 @@ const QString kCopied = u"已复制网址URL，请浏览此网页！，二维码
 
 class MapLinkCommandsTest : public ::testing::Test {
  protected:
-  MapLinkCommandsTest() : form_(fake_.platform) { form_.Text2.SetText(u"21.5, 110.25"_s); }
+  MapLinkCommandsTest() : form_(QrWindowOn(fake_.platform)) {
+    form_.Text2.SetText(u"21.5, 110.25"_s);
+  }
 
   std::optional<std::string> CodeShown() const {
     if (!form_.Image1.Picture()) return std::nullopt;
@@ -131,7 +133,7 @@ TEST_F(MapLinkCommandsTest, CopyTheQrText) {
 }
 
 TEST_F(MapLinkCommandsTest, MenuEntriesFollowTheirCommands) {
-  MapLinkCommands commands(form_, fake_.platform);
+  MapLinkCommands commands(form_, *fake_.dialogs, *fake_.clipboard, *fake_.settings, *fake_.shell);
   EXPECT_TRUE(commands.PlaceLinkEnabled());
   EXPECT_FALSE(commands.MarkerLinkEnabled());
   form_.Command4.SetEnabled(false);

@@ -9,9 +9,9 @@
 
 #include "ClipboardPages.h"
 #include "FakePlatform.h"
-#include "Form41.h"
 #include "ImageRead.h"
 #include "QrWindowMenu.h"
+#include "QrWindowOn.h"
 
 namespace kestrune {
 namespace {
@@ -29,7 +29,7 @@ const QString kStartCaption = u"工单号文字转二维码 -  码如果很大�
 
 class PageCommandsTest : public ::testing::Test {
  protected:
-  PageCommandsTest() : form_(std::make_unique<Form41>(fake_.platform)) {}
+  PageCommandsTest() : form_(NewQrWindowOn(fake_.platform)) {}
 
   Form41& form() { return *form_; }
   // The bytes of the code shown, read by zxing-cpp.
@@ -81,7 +81,7 @@ TEST_F(PageCommandsTest, ShortTextsAreShownWhole) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
     FakePlatform fake;
-    Form41 form(fake.platform);
+    Form41 form = QrWindowOn(fake.platform);
     fake.clipboard->SetText(Digits(c.length));
     form.Command7.Click();
     EXPECT_EQ(form.Text3.Text(), Digits(c.length));
@@ -222,7 +222,7 @@ TEST_F(PageCommandsTest, FocusMovesOnlyToAShownCommand) {
   EXPECT_NE(form().Window()->focusWidget(), form().Command8.Widget());
 
   FakePlatform fake;
-  Form41 shown(fake.platform);
+  Form41 shown = QrWindowOn(fake.platform);
   shown.Show();
   shown.Command8.SetVisible(true);
   fake.clipboard->SetText(Digits(700));

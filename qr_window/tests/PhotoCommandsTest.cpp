@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 
 #include "FakePlatform.h"
-#include "Form41.h"
 #include "MapLinkCommands.h"
 #include "PhotoCommands.h"
+#include "QrWindowOn.h"
 
 namespace kestrune {
 namespace {
@@ -37,7 +37,7 @@ const QString kCaption = u"工单号文字转二维码 -  码如果很大很复�
 
 class PhotoCommandsTest : public ::testing::Test {
  protected:
-  PhotoCommandsTest() : form_(fake_.platform) {}
+  PhotoCommandsTest() : form_(QrWindowOn(fake_.platform)) {}
 
   // The path of an (empty) file `name` in the test's photo folder, made
   // now; the fake reader knows the items it stands for.
@@ -183,7 +183,7 @@ TEST_F(PhotoCommandsTest, PastedPathForms) {
     SCOPED_TRACE(c.pasted.toStdString());
     FakePlatform fake;
     fake.imageProperties->photos = fake_.imageProperties->photos;
-    Form41 form(fake.platform);
+    Form41 form = QrWindowOn(fake.platform);
     form.Text3.SetText(u"0308001000032"_s);  // Text2 empty, as after a code
     fake.dialogs->AnswerInputBox(c.pasted);
     if (!c.path.isEmpty()) fake.dialogs->AnswerMsgBox(MsgBoxResult::Yes);
@@ -235,7 +235,7 @@ TEST_F(PhotoCommandsTest, DoubleClickOnTheCoordinateBox) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
     FakePlatform fake;
-    Form41 form(fake.platform);
+    Form41 form = QrWindowOn(fake.platform);
     form.Text2.SetText(c.text);
     for (MsgBoxResult answer : c.answers) fake.dialogs->AnswerMsgBox(answer);
     form.Text2.DblClick();
@@ -254,7 +254,8 @@ TEST_F(PhotoCommandsTest, DoubleClickOnTheCoordinateBox) {
 }
 
 TEST_F(PhotoCommandsTest, EnteredCoordinatesBecomeTheCode) {
-  PhotoCommands commands(form_, fake_.platform);
+  PhotoCommands commands(form_, *fake_.dialogs, *fake_.clipboard, *fake_.shell, *fake_.appFolder,
+                         *fake_.imageProperties);
   form_.Text2.SetText(u"21.5,110.25"_s);
   fake_.dialogs->AnswerInputBox(QString());
   commands.EnterCoordinates();

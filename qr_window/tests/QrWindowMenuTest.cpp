@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "FakePlatform.h"
-#include "Form41.h"
 #include "ImageRead.h"
 #include "QrWindowMenu.h"
+#include "QrWindowOn.h"
 
 namespace kestrune {
 namespace {
@@ -34,7 +34,7 @@ const Entry* Find(const std::vector<Entry>& entries, const QString& text) {
 
 class QrWindowMenuTest : public ::testing::Test {
  protected:
-  QrWindowMenuTest() : form_(std::make_unique<Form41>(fake_.platform)) {}
+  QrWindowMenuTest() : form_(NewQrWindowOn(fake_.platform)) {}
 
   Form41& form() { return *form_; }
   QrWindowMenu& menu() { return form().Menu(); }

@@ -29,8 +29,8 @@ qrcodegen::QrSegment Rebuilt(const std::string& data, const clsQRCode::Segment& 
     case clsQRCode::kKanji: {
       std::vector<bool> bits;
       for (std::size_t k = 0; k + 1 < part.size(); k += 2) {
-        const int value = KanjiValue(static_cast<std::uint8_t>(part[k]),
-                                     static_cast<std::uint8_t>(part[k + 1]));
+        const int value =
+            KanjiValue(static_cast<std::uint8_t>(part[k]), static_cast<std::uint8_t>(part[k + 1]));
         for (int b = 12; b >= 0; --b) bits.push_back(((value >> b) & 1) != 0);
       }
       return QrSegment(QrSegment::Mode::KANJI, seg.count, std::move(bits));
