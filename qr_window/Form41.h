@@ -8,7 +8,9 @@
 // encodes them with the version, level and mask of cmb1(0..2), and Image1
 // shows the picture, sized to the client width.  The generation then
 // empties the clipboard marker in Text2.  Esc, the close box and the main
-// window's timer unload the window; the next reference loads a fresh one.
+// window's Timer2 unload the window; the next reference loads a fresh one.
+// The one-minute close is not this window's: Form1::ShowInQrWindow starts
+// Form1's Timer2 at each hand-off and Form1::Timer2_Timer unloads this.
 // The hidden commands live in their groups (PageCommands, LabelCommands,
 // PhotoCommands, MapLinkCommands), which attach to these controls and write
 // Text2, Text3 and the public variables; QrWindowMenu, on Image1's right
