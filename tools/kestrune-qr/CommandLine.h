@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of kestrune-qr, parsed into options; no input or output here.
+// The short options and their meanings follow qrencode's, so that scripts
+// written for it keep working; the long ones are qrencode's names too, with
+// the tool's own older spellings beside them.
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "PictureStyle.h"
 
 namespace kestrune {
 
@@ -15,20 +20,32 @@ enum class InputEncoding {
   kRaw,   // the input bytes untouched
 };
 
-enum class PictureFormat { kNone, kPng, kPgm, kSvg };
+enum class OutputType { kPng, kPgm, kSvg, kEps, kUtf8, kAnsiUtf8, kAnsi, kAscii };
+
+// True for the types drawn with characters on a terminal.
+inline bool IsTextType(OutputType type) {
+  return type == OutputType::kUtf8 || type == OutputType::kAnsiUtf8 || type == OutputType::kAnsi ||
+         type == OutputType::kAscii;
+}
 
 struct ToolOptions {
-  std::optional<std::string> text;  // none: read standard input
+  std::optional<std::string> text;       // none: read standard input or inputFile
+  std::optional<std::string> inputFile;  // -r FILE
   InputEncoding encoding = InputEncoding::kAnsi;
-  int version = 0;  // 0 = the smallest that fits, 1..40 fixed
-  int level = 2;    // 1..4 = L, M, Q, H
-  int mask = -1;    // -1 = automatic, 0..7 fixed
-  std::string outputFile;
-  PictureFormat format = PictureFormat::kNone;
-  int scale = 8;  // pixels per module in a picture file
+  int version = 0;             // 0 = the smallest that fits, 1..40 the smallest allowed
+  bool strictVersion = false;  // version is exactly the one given
+  int level = 2;               // 1..4 = L, M, Q, H
+  int mask = -1;               // -1 = automatic, 0..7 fixed
+  int margin = 4;              // quiet zone in modules
+  std::string outputFile;      // "" none, "-" standard output
+  // The picture or text drawn; none when only --matrix or --info was asked
+  // for.  Without -t it follows -o's name (.png .pgm .svg .eps, else PNG),
+  // and without -o it is the terminal's UTF8.
+  std::optional<OutputType> type = OutputType::kUtf8;
+  PictureStyle style;
   bool matrix = false;
   bool info = false;
-  bool invert = false;  // terminal: dark modules as blocks, for dark text on light
+  bool invert = false;  // text types: dark modules as blocks or "#"
 };
 
 // Exit statuses of the tool.
@@ -37,21 +54,31 @@ inline constexpr int kExitFailure = 1;  // the text does not fit, or reading/wri
 inline constexpr int kExitUsage = 2;
 
 inline constexpr int kMaxScale = 40;
+inline constexpr int kMaxMargin = 100;
+inline constexpr int kMaxDpi = 100000;
 
 struct ParsedCommandLine {
-  enum class Action { kRun, kHelp, kUsageError };
+  enum class Action { kRun, kHelp, kVersion, kUsageError };
   Action action = Action::kRun;
   ToolOptions options;
-  std::string error;  // for kUsageError: what was wrong, one line
+  std::string error;  // for kUsageError: what was wrong, one line, control characters escaped
 };
 
 // Parses the arguments after the program name.  Long options take their value
-// as the next argument or after "=" (--level=H); "--" ends the options; "-"
-// is the text argument meaning standard input.  A later option overrides an
-// earlier one.  --scale without -o is a usage error.
+// as the next argument or after "=" (--level=H), short ones as the next
+// argument or glued on (-lH, -s10); "--" ends the options; "-" is the text
+// argument meaning standard input.  A later option overrides an earlier one.
+// Size, resolution and colours asked for a type that has none are usage
+// errors, as is a binary picture without -o.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// The usage text, several lines ending in a newline.
+// The usage text (--help), several lines ending in a newline.
 std::string UsageText();
+// "kestrune-qr VERSION" and the licence, for --version.
+std::string VersionText();
+
+// The argument as one printable line: control characters, DEL and the C1
+// controls written as \n, \t, \xHH or \u0085, a backslash doubled.
+std::string EscapedArgument(const std::string& arg);
 
 }  // namespace kestrune

@@ -66,8 +66,10 @@ void PackRow(const mdlFakeBarCode::Picture& picture, int y, int scale, std::uint
 
 // Everything libpng may jump out of; the objects with destructors live in
 // the caller, so the jump skips none of them.
-bool WritePng(const mdlFakeBarCode::Picture& picture, int scale, std::vector<std::uint8_t>& row,
-              Sink& sink) {
+bool WritePng(const mdlFakeBarCode::Picture& picture, const PictureStyle& style,
+              std::vector<std::uint8_t>& row, Sink& sink) {
+  const int scale = style.scale;
+  const bool palette = !style.BlackOnWhite();
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Fail, IgnoreWarning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -82,8 +84,20 @@ bool WritePng(const mdlFakeBarCode::Picture& picture, int scale, std::vector<std
   png_set_write_fn(png, &sink, AppendToSink, FlushNothing);
   const auto width = static_cast<png_uint_32>(picture.Width()) * static_cast<png_uint_32>(scale);
   const auto height = static_cast<png_uint_32>(picture.Height()) * static_cast<png_uint_32>(scale);
-  png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, 1, palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_GRAY,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (palette) {
+    // Index 1 is light, as the grey value 1 is white.
+    png_color colours[2] = {{style.foreground.r, style.foreground.g, style.foreground.b},
+                            {style.background.r, style.background.g, style.background.b}};
+    png_set_PLTE(png, info, colours, 2);
+    png_byte alpha[2] = {style.foreground.a, style.background.a};
+    if (alpha[0] != 255 || alpha[1] != 255) png_set_tRNS(png, info, alpha, 2, nullptr);
+  }
+  if (style.dpi > 0) {
+    const auto perMetre = static_cast<png_uint_32>(style.dpi / 0.0254 + 0.5);
+    png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
+  }
   png_write_info(png, info);
   for (int y = 0; y < picture.Height(); ++y) {
     PackRow(picture, y, scale, row.data());
@@ -97,14 +111,22 @@ bool WritePng(const mdlFakeBarCode::Picture& picture, int scale, std::vector<std
 }  // namespace
 
 std::string PngImage(const mdlFakeBarCode::Picture& picture, int scale) {
-  scale = std::max(scale, 1);
+  PictureStyle style;
+  style.scale = scale;
+  return PngImage(picture, style);
+}
+
+std::string PngImage(const mdlFakeBarCode::Picture& picture, const PictureStyle& given) {
+  PictureStyle style = given;
+  style.scale = std::max(style.scale, 1);
+  const int scale = style.scale;
   if (picture.Width() <= 0 || picture.Height() <= 0) return {};
   try {
     std::vector<std::uint8_t> row((static_cast<std::size_t>(picture.Width()) * scale + 7) / 8);
     Sink sink;
     // A whole symbol compresses to a few kilobytes; one allocation for most.
     sink.bytes.reserve(16384);
-    if (!WritePng(picture, scale, row, sink)) return {};
+    if (!WritePng(picture, style, row, sink)) return {};
     return std::move(sink.bytes);
   } catch (const std::bad_alloc&) {
     return {};

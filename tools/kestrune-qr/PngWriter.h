@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "PictureStyle.h"
 #include "mdlFakeBarCode.h"
 
 namespace kestrune {
@@ -11,5 +12,10 @@ namespace kestrune {
 // compressed at zlib's default level; "" if libpng reports an error or memory
 // runs out.
 std::string PngImage(const mdlFakeBarCode::Picture& picture, int scale);
+
+// The same at style.scale; other colours than opaque black on white make a
+// 1-bit palette PNG (with a tRNS chunk where a colour is not opaque), and a
+// dpi is stated in a pHYs chunk (pixels per metre, rounded).
+std::string PngImage(const mdlFakeBarCode::Picture& picture, const PictureStyle& style);
 
 }  // namespace kestrune

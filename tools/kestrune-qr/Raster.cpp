@@ -26,4 +26,17 @@ GreyRaster ScaledGrey(const mdlFakeBarCode::Picture& picture, int scale) {
   return raster;
 }
 
+mdlFakeBarCode::Picture WithMargin(const mdlFakeBarCode::Picture& picture, int margin) {
+  const int side = std::max(picture.Width() - 2 * kEncoderMargin, 0);
+  const int width = side + 2 * margin;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * width, mdlFakeBarCode::kWhite);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      pixels[static_cast<std::size_t>(y + margin) * width + x + margin] =
+          picture.At(x + kEncoderMargin, y + kEncoderMargin);
+    }
+  }
+  return mdlFakeBarCode::Picture(width, width, std::move(pixels));
+}
+
 }  // namespace kestrune

@@ -30,4 +30,10 @@ struct GreyRaster {
 // Every picture pixel becomes a scale x scale square (scale >= 1).
 GreyRaster ScaledGrey(const mdlFakeBarCode::Picture& picture, int scale);
 
+// The encoder's picture (the symbol inside a quiet zone of
+// kEncoderMargin modules) with `margin` light modules around the symbol
+// instead; margin >= 0.
+inline constexpr int kEncoderMargin = 4;
+mdlFakeBarCode::Picture WithMargin(const mdlFakeBarCode::Picture& picture, int margin);
+
 }  // namespace kestrune

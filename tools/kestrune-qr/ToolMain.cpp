@@ -8,12 +8,15 @@
 #include <optional>
 #include <ostream>
 
+#include "AtomicFile.h"
+#include "EpsWriter.h"
 #include "PgmWriter.h"
 #include "PngWriter.h"
+#include "Raster.h"
 #include "SvgWriter.h"
 #include "SymbolBytes.h"
 #include "SymbolReport.h"
-#include "TerminalWriter.h"
+#include "TextWriter.h"
 #include "clsQRCode.h"
 
 namespace kestrune {
@@ -52,20 +55,43 @@ std::string FitMessage(const clsQRCode& qr, const ToolOptions& options,
          (options.version == 0 ? " in version 40" : "") + ")\n";
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string& error) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
+// Reads a file of at most kMaxInputBytes + 1 bytes; false when it cannot.
+bool ReadFile(const std::string& path, std::string& text, std::string& error) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) {
     error = std::strerror(errno);
     return false;
   }
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const int writeErrno = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    error = std::strerror(written ? errno : writeErrno);
-    return false;
+  char buffer[8192];
+  while (text.size() <= kMaxInputBytes) {
+    const std::size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    text.append(buffer, n);
+    if (n < sizeof buffer) break;
   }
-  return true;
+  const bool failed = std::ferror(f) != 0;
+  if (failed) error = std::strerror(errno);
+  std::fclose(f);
+  return !failed;
+}
+
+std::string PictureFile(const mdlFakeBarCode::Picture& picture, const ToolOptions& options) {
+  switch (*options.type) {
+    case OutputType::kPng:
+      return PngImage(picture, options.style);
+    case OutputType::kPgm:
+      return PgmImage(picture, options.style.scale);
+    case OutputType::kSvg:
+      return SvgImage(picture, options.style);
+    case OutputType::kEps:
+      return EpsImage(picture, options.style);
+    default:
+      return TextArt(picture, options.margin, *options.type, options.invert);
+  }
+}
+
+// The version of an encoder picture (side 4 v + 17 inside its quiet zone).
+int PictureVersion(const mdlFakeBarCode::Picture& picture) {
+  return (picture.Width() - 2 * kEncoderMargin - 17) / 4;
 }
 
 }  // namespace
@@ -75,12 +101,23 @@ int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std
   std::string input;
   if (options.text) {
     input = *options.text;
+  } else if (options.inputFile) {
+    std::string error;
+    if (!ReadFile(*options.inputFile, input, error)) {
+      err << kPrefix << "cannot read " << EscapedArgument(*options.inputFile) << ": " << error
+          << "\n";
+      return kExitFailure;
+    }
   } else if (!ReadInput(in, input)) {
     err << kPrefix << "cannot read standard input\n";
     return kExitFailure;
   }
+  // Without --strict-version a version is the smallest allowed, as in
+  // qrencode: the text is refused only where no version fits it.
+  ToolOptions fit = options;
+  if (!options.strictVersion) fit.version = 0;
   if (input.size() > kMaxInputBytes) {
-    err << FitMessage(qr, options, std::nullopt,
+    err << FitMessage(qr, fit, std::nullopt,
                       "more than " + std::to_string(kMaxInputBytes) + " bytes");
     return kExitFailure;
   }
@@ -94,27 +131,39 @@ int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std
   // An encoding is a good part of a run's time, so only what is asked for is
   // made: the symbol's parts for the reports, the picture for the rest.
   const bool reports = options.info || options.matrix;
-  const bool terminal = !reports && options.outputFile.empty();
-  const bool drawn = terminal || !options.outputFile.empty();
+  const bool drawn = options.type.has_value();
   std::optional<clsQRCode::Symbol> symbol;
-  if (reports) symbol = qr.EncodeSymbol(data, length, options.version, options.level, options.mask);
   mdlFakeBarCode::PicturePtr picture;
-  if (drawn && (!reports || symbol)) {
-    picture = qr.Encode(data, length, options.version, options.level, options.mask);
+  auto encodeAt = [&](int version) {
+    symbol.reset();
+    picture.reset();
+    if (reports) symbol = qr.EncodeSymbol(data, length, version, options.level, options.mask);
+    if (drawn && (!reports || symbol)) {
+      picture = qr.Encode(data, length, version, options.level, options.mask);
+    }
+    return reports ? symbol.has_value() : picture != nullptr;
+  };
+  auto versionOf = [&] { return symbol ? symbol->version : PictureVersion(*picture); };
+  bool encoded = encodeAt(fit.version == 0 ? 0 : options.version);
+  if (encoded && options.version > versionOf()) {
+    // Fitting a smaller version, the text fits a larger one too, unless
+    // longer count fields of a larger version class tip it over.
+    encoded = false;
+    for (int v = options.version; v <= 40 && !encoded; ++v) encoded = encodeAt(v);
   }
-  if (reports ? !symbol : !picture) {
+  if (!encoded) {
     if (bytes.size() > kMaxSymbolBytes) {
-      err << FitMessage(qr, options, std::nullopt, std::to_string(bytes.size()) + " bytes");
+      err << FitMessage(qr, fit, std::nullopt, std::to_string(bytes.size()) + " bytes");
       return kExitFailure;
     }
     std::vector<std::uint8_t> bits(clsQRCode::kBitBufferSize);
-    const int measureVersion = options.version == 0 ? 40 : options.version;
+    const int measureVersion = fit.version == 0 ? 40 : fit.version;
     const int needed =
         qr.BuildDataBits(bits.data(), data, length, measureVersion, true) - kTerminatorBits;
     if (needed <= 8 * qr.DataCapacity(measureVersion, options.level)) {
       err << kPrefix << "the encoder could not encode the text\n";
     } else {
-      err << FitMessage(qr, options, needed, {});
+      err << FitMessage(qr, fit, needed, {});
     }
     return kExitFailure;
   }
@@ -127,32 +176,17 @@ int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std
       err << kPrefix << "the encoder gave no picture\n";
       return kExitFailure;
     }
-    if (terminal) {
-      out << TerminalArt(*picture, options.invert);
-    } else {
-      std::string file;
-      switch (options.format) {
-        case PictureFormat::kPng:
-          file = PngImage(*picture, options.scale);
-          break;
-        case PictureFormat::kPgm:
-          file = PgmImage(*picture, options.scale);
-          break;
-        case PictureFormat::kSvg:
-          file = SvgImage(*picture, options.scale);
-          break;
-        case PictureFormat::kNone:
-          break;
-      }
-      std::string error;
-      if (file.empty()) {
-        err << kPrefix << "cannot make the picture for " << options.outputFile << "\n";
-        return kExitFailure;
-      }
-      if (!WriteWholeFile(options.outputFile, file, error)) {
-        err << kPrefix << "cannot write " << options.outputFile << ": " << error << "\n";
-        return kExitFailure;
-      }
+    const std::string file = PictureFile(WithMargin(*picture, options.margin), options);
+    if (file.empty()) {
+      err << kPrefix << "cannot make the picture\n";
+      return kExitFailure;
+    }
+    if (options.outputFile.empty() || options.outputFile == "-") {
+      out << file;
+    } else if (std::string error; !WriteFileAtomically(options.outputFile, file, error)) {
+      err << kPrefix << "cannot write " << EscapedArgument(options.outputFile) << ": " << error
+          << "\n";
+      return kExitFailure;
     }
   }
   out.flush();
@@ -170,8 +204,12 @@ int ToolMain(const std::vector<std::string>& args, std::istream& in, std::ostrea
     case ParsedCommandLine::Action::kHelp:
       out << UsageText();
       return kExitOk;
+    case ParsedCommandLine::Action::kVersion:
+      out << VersionText();
+      return kExitOk;
     case ParsedCommandLine::Action::kUsageError:
-      err << kPrefix << parsed.error << "\n\n" << UsageText();
+      err << kPrefix << parsed.error << "\n"
+          << "Try 'kestrune-qr --help' for more information.\n";
       return kExitUsage;
     case ParsedCommandLine::Action::kRun:
       break;

@@ -33,13 +33,19 @@ TEST_P(GoodCommandLineTest, SetsOptions) {
   ToolOptions want;
   GetParam().expect(want);
   EXPECT_EQ(got.text, want.text);
+  EXPECT_EQ(got.inputFile, want.inputFile);
   EXPECT_EQ(got.encoding, want.encoding);
   EXPECT_EQ(got.version, want.version);
+  EXPECT_EQ(got.strictVersion, want.strictVersion);
+  EXPECT_EQ(got.margin, want.margin);
   EXPECT_EQ(got.level, want.level);
   EXPECT_EQ(got.mask, want.mask);
   EXPECT_EQ(got.outputFile, want.outputFile);
-  EXPECT_EQ(got.format, want.format);
-  EXPECT_EQ(got.scale, want.scale);
+  EXPECT_EQ(got.type, want.type);
+  EXPECT_EQ(got.style.scale, want.style.scale);
+  EXPECT_EQ(got.style.dpi, want.style.dpi);
+  EXPECT_EQ(got.style.foreground, want.style.foreground);
+  EXPECT_EQ(got.style.background, want.style.background);
   EXPECT_EQ(got.matrix, want.matrix);
   EXPECT_EQ(got.info, want.info);
   EXPECT_EQ(got.invert, want.invert);
@@ -61,8 +67,8 @@ const GoodLine kGoodLines[] = {
      {"--encoding=raw"},
      [](ToolOptions& o) { o.encoding = InputEncoding::kRaw; }},
     {"EncodingAnsiUpperCase", {"--encoding", "ANSI"}, [](ToolOptions&) {}},
-    {"VersionForty", {"--version", "40"}, [](ToolOptions& o) { o.version = 40; }},
-    {"VersionZeroWithEquals", {"--version=0"}, [](ToolOptions&) {}},
+    {"VersionForty", {"--symbol-version", "40"}, [](ToolOptions& o) { o.version = 40; }},
+    {"VersionZeroWithEquals", {"--symbol-version=0"}, [](ToolOptions&) {}},
     {"LevelLowerCase", {"--level", "h"}, [](ToolOptions& o) { o.level = 4; }},
     {"LevelQ", {"--level=Q"}, [](ToolOptions& o) { o.level = 3; }},
     {"LevelLastWins", {"--level", "L", "--level", "H"}, [](ToolOptions& o) { o.level = 4; }},
@@ -73,44 +79,129 @@ const GoodLine kGoodLines[] = {
      {"-o", "a.PNG"},
      [](ToolOptions& o) {
        o.outputFile = "a.PNG";
-       o.format = PictureFormat::kPng;
+       o.type = OutputType::kPng;
      }},
     {"OutputPgm",
      {"--output=b.pgm"},
      [](ToolOptions& o) {
        o.outputFile = "b.pgm";
-       o.format = PictureFormat::kPgm;
+       o.type = OutputType::kPgm;
      }},
     {"OutputSvgDottedFolder",
      {"--output", "dir.v2/c.svg"},
      [](ToolOptions& o) {
        o.outputFile = "dir.v2/c.svg";
-       o.format = PictureFormat::kSvg;
+       o.type = OutputType::kSvg;
      }},
     {"ScaleRange",
      {"--scale", "1", "-o", "a.svg"},
      [](ToolOptions& o) {
-       o.scale = 1;
+       o.style.scale = 1;
        o.outputFile = "a.svg";
-       o.format = PictureFormat::kSvg;
+       o.type = OutputType::kSvg;
      }},
     {"ScaleMaximumBeforeOutput",
      {"--scale=40", "--output", "a.png"},
      [](ToolOptions& o) {
-       o.scale = 40;
+       o.style.scale = 40;
        o.outputFile = "a.png";
-       o.format = PictureFormat::kPng;
+       o.type = OutputType::kPng;
      }},
-    {"Flags",
-     {"--matrix", "--info", "--invert", "A"},
+    {"Reports",
+     {"--matrix", "--info", "A"},
      [](ToolOptions& o) {
        o.text = "A";
        o.matrix = true;
        o.info = true;
+       o.type.reset();
+     }},
+    {"ReportsBesideAPicture",
+     {"--info", "-o", "a.svg"},
+     [](ToolOptions& o) {
+       o.info = true;
+       o.outputFile = "a.svg";
+       o.type = OutputType::kSvg;
+     }},
+    {"InvertTheTerminal", {"--invert"}, [](ToolOptions& o) { o.invert = true; }},
+    // qrencode's short options, and its long names.
+    {"QrencodeShortOptions",
+     {"-l", "H", "-v", "5", "-s", "3", "-m", "2", "-t", "EPS", "-o", "-", "X"},
+     [](ToolOptions& o) {
+       o.text = "X";
+       o.level = 4;
+       o.version = 5;
+       o.style.scale = 3;
+       o.margin = 2;
+       o.type = OutputType::kEps;
+       o.outputFile = "-";
+     }},
+    {"ShortValuesGlued",
+     {"-lq", "-v7", "-s10", "-m0", "-tpng", "-oa.out"},
+     [](ToolOptions& o) {
+       o.level = 3;
+       o.version = 7;
+       o.style.scale = 10;
+       o.margin = 0;
+       o.type = OutputType::kPng;
+       o.outputFile = "a.out";
+     }},
+    {"QrencodeLongNames",
+     {"--symversion=3", "--strict-version", "--size=2", "--margin=1", "--type=svg"},
+     [](ToolOptions& o) {
+       o.version = 3;
+       o.strictVersion = true;
+       o.style.scale = 2;
+       o.margin = 1;
+       o.type = OutputType::kSvg;
+     }},
+    {"TypeOverridesTheName",
+     {"-t", "SVG", "-o", "a.png"},
+     [](ToolOptions& o) {
+       o.type = OutputType::kSvg;
+       o.outputFile = "a.png";
+     }},
+    {"InvertedTypeName",
+     {"-t", "UTF8i"},
+     [](ToolOptions& o) {
+       o.type = OutputType::kUtf8;
        o.invert = true;
      }},
+    {"AnsiUtf8ToStandardOutput",
+     {"-t", "ANSIUTF8", "-o", "-"},
+     [](ToolOptions& o) {
+       o.type = OutputType::kAnsiUtf8;
+       o.outputFile = "-";
+     }},
+    {"ReadFromFile", {"-r", "list.txt"}, [](ToolOptions& o) { o.inputFile = "list.txt"; }},
+    {"DpiAndColours",
+     {"-d", "300", "--foreground=FF000080", "--background", "ffffff", "-o", "a.png"},
+     [](ToolOptions& o) {
+       o.style.dpi = 300;
+       o.style.foreground = Rgba{255, 0, 0, 128};
+       o.outputFile = "a.png";
+       o.type = OutputType::kPng;
+     }},
+    // Without -t a name that says no picture type makes a PNG, as in qrencode.
+    {"UnknownExtensionIsPng",
+     {"-o", "x.jpg"},
+     [](ToolOptions& o) {
+       o.outputFile = "x.jpg";
+       o.type = OutputType::kPng;
+     }},
+    {"DotOnlyInFolderIsPng",
+     {"-o", "dir.svg/picture"},
+     [](ToolOptions& o) {
+       o.outputFile = "dir.svg/picture";
+       o.type = OutputType::kPng;
+     }},
+    {"PngToStandardOutput",
+     {"-o", "-"},
+     [](ToolOptions& o) {
+       o.outputFile = "-";
+       o.type = OutputType::kPng;
+     }},
     {"TextBeforeOptions",
-     {"HELLO", "--level", "Q", "--version", "2"},
+     {"HELLO", "--level", "Q", "-v", "2"},
      [](ToolOptions& o) {
        o.text = "HELLO";
        o.version = 2;
@@ -148,13 +239,28 @@ const BadLine kBadLines[] = {
     {"UnknownShortOption", {"-x"}, "unknown option"},
     {"ValueOnFlag", {"--matrix=1"}, "unknown option"},
     {"TwoTexts", {"a", "b"}, "one text argument"},
-    {"VersionWithoutValue", {"--version"}, "--version needs a value"},
-    {"VersionTooBig", {"--version", "41"}, "bad --version"},
-    {"VersionNegative", {"--version", "-1"}, "bad --version"},
-    {"VersionWithSign", {"--version", "+3"}, "bad --version"},
-    {"VersionTrailingJunk", {"--version", "3a"}, "bad --version"},
-    {"VersionEmpty", {"--version="}, "bad --version"},
-    {"VersionHuge", {"--version", "99999999999999999999"}, "bad --version"},
+    {"VersionWithoutValue", {"-v"}, "-v needs a value"},
+    {"VersionTooBig", {"-v", "41"}, "bad -v"},
+    {"VersionNegative", {"--symbol-version", "-1"}, "bad --symbol-version"},
+    {"VersionWithSign", {"-v", "+3"}, "bad -v"},
+    {"VersionTrailingJunk", {"-v3a"}, "bad -v \"3a\""},
+    {"VersionEmpty", {"--symbol-version="}, "bad --symbol-version"},
+    {"VersionHuge", {"-v", "99999999999999999999"}, "bad -v"},
+    {"ProgramVersionTakesNoValue", {"--version=1"}, "unknown option"},
+    {"FlagsDoNotCluster", {"-Vh"}, "unknown option \"-Vh\""},
+    {"TypeUnknown", {"-t", "XPM"}, "bad -t \"XPM\": use PNG, SVG"},
+    {"MarginTooBig", {"-m", "101"}, "bad -m"},
+    {"DpiZero", {"-d", "0", "-o", "a.png"}, "bad -d"},
+    {"ColourName", {"--foreground", "red", "-o", "a.png"}, "bad --foreground \"red\""},
+    {"ColourShort", {"--background=FFF", "-o", "a.png"}, "use RRGGBB or RRGGBBAA"},
+    {"ColourOnText", {"--foreground=FF0000", "-t", "UTF8"}, "apply to PNG, SVG and EPS only"},
+    {"DpiOnEps", {"-d", "300", "-o", "a.eps"}, "-d/--dpi applies to PNG and SVG only"},
+    {"SizeOnText", {"-s", "3", "-t", "ASCII"}, "-s/--size needs a picture type"},
+    {"InvertOnPicture", {"--invert", "-o", "a.png"}, "--invert applies to"},
+    {"InvertOnAnsi", {"--invert", "-t", "ANSI"}, "--invert applies to"},
+    {"PngToTheTerminal", {"-t", "PNG", "A"}, "a binary picture needs -o FILE"},
+    {"TextAndFile", {"-r", "list.txt", "A"}, "the text or -r FILE, not both"},
+    {"ReadFromWithoutFile", {"-r"}, "-r needs a file name"},
     {"LevelUnknown", {"--level", "X"}, "bad --level"},
     {"LevelTwoLetters", {"--level", "MM"}, "bad --level"},
     {"LevelNumber", {"--level", "2"}, "bad --level"},
@@ -163,14 +269,11 @@ const BadLine kBadLines[] = {
     {"EncodingUnknown", {"--encoding", "gbk"}, "bad --encoding"},
     {"ScaleZero", {"--scale", "0"}, "bad --scale"},
     {"ScaleTooBig", {"--scale", "41"}, "bad --scale"},
-    {"ScaleWithoutOutput", {"--scale", "3", "A"}, "--scale needs -o FILE"},
-    {"ScaleForTheTerminalReports", {"--matrix", "--info", "--scale=2"}, "--scale needs -o FILE"},
+    {"ScaleWithoutOutput", {"--scale", "3", "A"}, "-s/--size needs a picture type"},
+    {"ScaleForTheReports", {"--matrix", "--info", "--scale=2"}, "-s/--size needs a picture type"},
     {"OutputWithoutFile", {"-o"}, "-o needs a file name"},
     {"OutputEmptyFile", {"-o", ""}, "needs a file name"},
     {"OutputEqualsEmpty", {"--output="}, "needs a file name"},
-    {"OutputUnknownExtension", {"-o", "x.jpg"}, "unknown picture type"},
-    {"OutputNoExtension", {"-o", "picture"}, "unknown picture type"},
-    {"OutputDotOnlyInFolder", {"-o", "dir.png/picture"}, "unknown picture type"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, BadCommandLineTest, ::testing::ValuesIn(kBadLines),
@@ -210,20 +313,35 @@ TEST_P(ToolRunTest, ExitStatusAndMessage) {
 
 // Capacities from ISO/IEC 18004, Table 7: 1-H 9, 3-H 26, 1-M 16, 40-L 2956 data codewords.
 const ToolRun kRuns[] = {
-    {"Help", {"--help"}, "", kExitOk, "usage: kestrune-qr", ""},
-    {"UsageErrorShowsUsage", {"--bogus"}, "", kExitUsage, "", "usage: kestrune-qr"},
+    {"Help", {"--help"}, "", kExitOk, "Usage: kestrune-qr", ""},
+    {"ShortHelp", {"-h"}, "", kExitOk, "-V, --version", ""},
+    {"ProgramVersion", {"--version"}, "", kExitOk, "kestrune-qr " KESTRUNE_VERSION "\n", ""},
+    {"ProgramVersionShort", {"-V", "--bogus"}, "", kExitOk, "kestrune-qr " KESTRUNE_VERSION, ""},
+    {"UsageErrorPointsToHelp",
+     {"--bogus"},
+     "",
+     kExitUsage,
+     "",
+     "kestrune-qr: unknown option \"--bogus\"\nTry 'kestrune-qr --help' for more information.\n"},
+    // A terminal must not obey what an argument holds.
+    {"ControlCharactersEscaped",
+     {"--level", "H\n\x1b[2J"},
+     "",
+     kExitUsage,
+     "",
+     "bad --level \"H\\n\\x1b[2J\": use L, M, Q or H\nTry"},
     {"BadValueShowsUsage", {"--level", "Z", "x"}, "", kExitUsage, "", "bad --level \"Z\""},
     {"InfoFromArgument", {"--info", "HELLO"}, "", kExitOk, "version: 1\nlevel: M\n", ""},
     {"InfoFromStandardInput", {"--info"}, "HELLO WORLD", kExitOk, "version: 1", ""},
     {"InfoFromDash", {"--info", "-", "--level", "Q"}, "12345", kExitOk, "level: Q", ""},
     {"TooLongForVersionOneH",
-     {"--version", "1", "--level", "H", std::string(30, 'a')},
+     {"-v", "1", "--strict-version", "--level", "H", std::string(30, 'a')},
      "",
      kExitFailure,
      "",
      "does not fit version 1 at level H (at most 72 data bits)"},
     {"TooLongForVersionThreeH",
-     {"--version", "3", "--level", "H", std::string(40, 'a')},
+     {"-v", "3", "--strict-version", "-l", "H", std::string(40, 'a')},
      "",
      kExitFailure,
      "",
@@ -246,13 +364,38 @@ const ToolRun kRuns[] = {
      kExitFailure,
      "",
      "(more than 65536 bytes) does not fit"},
-    {"FitsExactlyVersionOneM", {"--version", "1", std::string(14, 'a')}, "", kExitOk, "█", ""},
+    {"FitsExactlyVersionOneM",
+     {"-v", "1", "--strict-version", std::string(14, 'a')},
+     "",
+     kExitOk,
+     "█",
+     ""},
+    // -v is the smallest version, as in qrencode.
+    {"VersionIsTheSmallest", {"-v", "5", "--info", "A"}, "", kExitOk, "version: 5\n", ""},
+    {"LargerVersionWhereTheTextNeedsIt",
+     {"-v", "1", "-l", "H", "--info", std::string(30, 'a')},
+     "",
+     kExitOk,
+     "version: 4\n",
+     ""},
+    {"TooLongForAnyVersionFromAMinimum",
+     {"-v", "5", "-l", "H", std::string(1300, 'a')},
+     "",
+     kExitFailure,
+     "",
+     "does not fit any version at level H"},
+    {"MissingInputFile",
+     {"-r", "/nonexistent-folder/in\x1b.txt"},
+     "",
+     kExitFailure,
+     "",
+     "cannot read /nonexistent-folder/in\\x1b.txt: No such file or directory"},
     {"ScaleWithoutOutputShowsUsage",
      {"--scale", "3", "A"},
      "",
      kExitUsage,
      "",
-     "kestrune-qr: --scale needs -o FILE\n\nusage: kestrune-qr"},
+     "kestrune-qr: -s/--size needs a picture type (-t or -o)\nTry"},
     {"UnwritableFile",
      {"-o", "/nonexistent-folder/x.png", "A"},
      "",
@@ -297,7 +440,7 @@ const ToolRun kReplacements[] = {
      "version: 1",
      "kestrune-qr: replaced 3 invalid UTF-8 sequences by U+FFFD\n"},
     {"NoticeAlsoWhenTheTextDoesNotFit",
-     {"--version", "1", "--level", "H", "\xff" + std::string(30, 'a')},
+     {"-v", "1", "--strict-version", "--level", "H", "\xff" + std::string(30, 'a')},
      "",
      kExitFailure,
      "",
@@ -323,6 +466,24 @@ INSTANTIATE_TEST_SUITE_P(Runs, ToolRunTest, ::testing::ValuesIn(kRuns),
                          [](const ::testing::TestParamInfo<ToolRun>& info) {
                            return info.param.name;
                          });
+
+// --- arguments shown in messages ---
+
+TEST(EscapedArgumentTest, ControlCharactersBecomeEscapes) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain 工作单号", "plain 工作单号"},
+      {"a\nb\tc\rd", "a\\nb\\tc\\rd"},
+      {"\x1b[2J", "\\x1b[2J"},
+      {std::string("nul\0end", 7), "nul\\x00end"},
+      {"del\x7f", "del\\x7f"},
+      {"csi\xc2\x9b"
+       "2J",
+       "csi\\u009b2J"},                  // U+009B, the one-character CSI
+      {"nbsp\xc2\xa0", "nbsp\xc2\xa0"},  // printable, kept
+      {"back\\slash", "back\\\\slash"},
+  };
+  for (const auto& [raw, shown] : cases) EXPECT_EQ(EscapedArgument(raw), shown) << shown;
+}
 
 }  // namespace
 }  // namespace kestrune

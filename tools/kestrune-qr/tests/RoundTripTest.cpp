@@ -3,11 +3,7 @@
 // must carry exactly the expected bytes (code page 936 bytes checked with the
 // iconv program, UTF-8 bytes with xxd).
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +11,7 @@
 #include <sstream>
 
 #include "QrReader.h"
-
-extern char** environ;
+#include "ToolProcess.h"
 
 namespace kestrune {
 namespace {
@@ -32,56 +27,24 @@ std::string FromHex(const std::string& hex) {
 }
 
 std::string ReadAll(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+  return testing::ReadWholeFile(path);
 }
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using testing::Outcome;
 
 class ToolProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "kestrune-qr-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    dir_ = testing::MakeTempFolder("kestrune-qr");
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the tool with args; standard input from `input` (empty when none).
   Outcome Run(const std::vector<std::string>& args, const std::string& input = {}) {
-    const fs::path in = dir_ / "stdin", out = dir_ / "stdout", err = dir_ / "stderr";
-    std::ofstream(in, std::ios::binary) << input;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> argv = {KESTRUNE_QR_TOOL};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> pointers;
-    for (std::string& a : argv) pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    pid_t pid;
-    Outcome outcome;
-    const int spawned =
-        posix_spawn(&pid, KESTRUNE_QR_TOOL, &actions, nullptr, pointers.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << KESTRUNE_QR_TOOL;
-      return outcome;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = ReadAll(out);
-    outcome.err = ReadAll(err);
-    return outcome;
+    return testing::RunProcess(argv, input, dir_);
   }
 
   // Runs the tool writing a .pgm and returns what zxing reads from it.
@@ -141,7 +104,7 @@ const RoundTrip kRoundTrips[] = {
     {"StandardInputKeepsNewline", {}, "工作单号\n", FromHex("b9a4d7f7b5a5bac50a")},
     {"DashReadsStandardInput", {"-", "--level", "H"}, "0308001000032", "0308001000032"},
     {"FixedVersionLevelMask",
-     {"--version", "7", "--level", "Q", "--mask", "5", "工作单号0308001000032"},
+     {"-v", "7", "--level", "Q", "--mask", "5", "工作单号0308001000032"},
      "",
      kOrderNumberAnsi},
     {"LongChineseText",
@@ -157,9 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, RoundTripTest, ::testing::ValuesIn(kRoundTrips),
 
 TEST_F(ToolProcessTest, ScaleLevelAndSizeOfThePicture) {
   std::optional<testing::GreyImage> image;
-  EXPECT_EQ(
-      EncodeAndRead({"--version", "5", "--level", "H", "--scale", "3", "KESTRUNE"}, "", &image),
-      "KESTRUNE");
+  EXPECT_EQ(EncodeAndRead({"-v", "5", "--level", "H", "--scale", "3", "KESTRUNE"}, "", &image),
+            "KESTRUNE");
   ASSERT_TRUE(image);
   EXPECT_EQ(image->width, (37 + 8) * 3);  // version 5 is 37 modules, quiet zone 4 each side
   EXPECT_EQ(image->height, image->width);
@@ -220,7 +182,8 @@ TEST_F(ToolProcessTest, TerminalIsTheDefault) {
 }
 
 TEST_F(ToolProcessTest, TooLongTextFailsWithLimit) {
-  const Outcome outcome = Run({"--version", "3", "--level", "H", std::string(100, 'a')});
+  const Outcome outcome =
+      Run({"-v", "3", "--strict-version", "--level", "H", std::string(100, 'a')});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.out, "");
   EXPECT_NE(outcome.err.find("does not fit version 3 at level H (at most 208 data bits)"),
@@ -231,12 +194,12 @@ TEST_F(ToolProcessTest, TooLongTextFailsWithLimit) {
 TEST_F(ToolProcessTest, UsageErrorsExitTwoWithUsage) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--nope"},
                                                {"-o"},
-                                               {"-o", "x.gif", "A"},
+                                               {"-t", "PNG", "A"},
                                                {"--mask", "9"},
                                                {"--scale", "3", "A"}}) {
     const Outcome outcome = Run(args);
     EXPECT_EQ(outcome.status, 2) << args[0];
-    EXPECT_NE(outcome.err.find("usage: kestrune-qr"), std::string::npos) << args[0];
+    EXPECT_NE(outcome.err.find("Try 'kestrune-qr --help'"), std::string::npos) << args[0];
     EXPECT_EQ(outcome.out, "") << args[0];
   }
 }

@@ -16,7 +16,7 @@
 #include "QrReader.h"
 #include "SvgWriter.h"
 #include "SymbolReport.h"
-#include "TerminalWriter.h"
+#include "TextWriter.h"
 #include "clsQRCode.h"
 
 namespace kestrune {
@@ -178,13 +178,30 @@ TEST(SvgWriterTest, OnePathViewBoxInModules) {
   EXPECT_EQ(SvgDark(svg, 3, 2), (std::vector<bool>{false, true, false, true, false, false}));
 }
 
-TEST(TerminalWriterTest, HalfBlocksForLightOrInvertedForDark) {
-  EXPECT_EQ(TerminalArt(Small(), false), "▀▄█\n");
-  EXPECT_EQ(TerminalArt(Small(), true), "▄▀ \n");
-  // An odd last row leaves the lower halves blank.
+TEST(TextWriterTest, HalfBlocksForLightOrInvertedForDark) {
+  EXPECT_EQ(TextArt(Small(), 0, OutputType::kUtf8, false), "▀▄█\n");
+  EXPECT_EQ(TextArt(Small(), 0, OutputType::kUtf8, true), "▄▀ \n");
+  // An odd last row is paired with a light one.
   const Picture three(3, 3, {0, 1, 2, 1, 0, 0, 1, 0, 1});
-  EXPECT_EQ(TerminalArt(three, false), "▀▄█\n ▀ \n");
-  EXPECT_EQ(TerminalArt(three, true), "▄▀ \n▀ ▀\n");
+  EXPECT_EQ(TextArt(three, 0, OutputType::kUtf8, false), "▀▄█\n▄█▄\n");
+  EXPECT_EQ(TextArt(three, 0, OutputType::kUtf8, true), "▄▀ \n▀ ▀\n");
+}
+
+TEST(TextWriterTest, MarginRowsAsWholeLinesAndOtherTypes) {
+  // One dark module inside a margin of 2 and of 1.
+  const Picture two(5, 5,
+                    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(TextArt(two, 2, OutputType::kUtf8, false), "█████\n██▄██\n█████\n");
+  const Picture one(3, 3, {0, 0, 0, 0, 1, 0, 0, 0, 0});
+  EXPECT_EQ(TextArt(one, 1, OutputType::kUtf8, false), "█▄█\n");
+  EXPECT_EQ(TextArt(one, 1, OutputType::kAnsiUtf8, false), "\x1b[40;37;1m█▄█\x1b[0m\n");
+  EXPECT_EQ(TextArt(one, 1, OutputType::kAscii, false), "      \n  ##  \n      \n");
+  EXPECT_EQ(TextArt(one, 1, OutputType::kAscii, true), "######\n##  ##\n######\n");
+  EXPECT_EQ(TextArt(one, 1, OutputType::kAnsi, false),
+            "\x1b[47m      \x1b[0m\n\x1b[47m  \x1b[40m  \x1b[47m  \x1b[0m\n"
+            "\x1b[47m      \x1b[0m\n");
+  const Picture bare(1, 1, {1});
+  EXPECT_EQ(TextArt(bare, 0, OutputType::kAnsi, false), "\x1b[47m\x1b[40m  \x1b[47m\x1b[0m\n");
 }
 
 // --- a real symbol, read back by zxing-cpp ---
@@ -235,7 +252,8 @@ TEST_F(RealSymbolTest, SvgPathReadsBack) {
 TEST_F(RealSymbolTest, TerminalArtReadsBack) {
   const int w = picture_->Width();
   ASSERT_EQ(w % 2, 1);  // the last line has only upper halves
-  EXPECT_EQ(ReadDark(TerminalDark(TerminalArt(*picture_, false), w, w), w), kText);
+  EXPECT_EQ(ReadDark(TerminalDark(TextArt(*picture_, 4, OutputType::kUtf8, false), w, w), w),
+            kText);
 }
 
 TEST_F(RealSymbolTest, MatrixTextReadsBackWithoutQuietZone) {

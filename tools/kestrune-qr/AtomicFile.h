@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <string>
+
+namespace kestrune {
+
+// Replaces the file at `path` by `bytes` as one step: the bytes go to a new
+// file in the same folder, are flushed to the disk, and that file is renamed
+// over the path.  On any failure the file that was there is untouched, the
+// temporary file is removed, `error` says why and the result is false.  A
+// new file gets the mode 0666 less the umask, a replaced one keeps its mode.
+// A symbolic link to a file stays a link and the file it points to is
+// replaced.  A path that is not a regular file (a device, a pipe) is written directly:
+// renaming over /dev/stdout or a named pipe would replace it.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+
+}  // namespace kestrune

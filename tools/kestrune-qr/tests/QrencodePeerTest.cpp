@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// kestrune-qr beside qrencode, the program whose options it takes: for the
+// same options and text, both programs' outputs must match where both make
+// the same symbol.  qrencode scores the masks and kestrune-qr's automatic
+// mask is 0, so each case first finds the mask qrencode chose (the one at
+// which the two ASCII drawings agree) and then compares every type at it.
+// Pictures are also read back on their own: PNG by zxing-cpp, EPS rendered
+// by ghostscript, SVG through its path.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "QrReader.h"
+#include "ToolProcess.h"
+
+namespace kestrune {
+namespace {
+
+namespace fs = std::filesystem;
+using Args = std::vector<std::string>;
+
+struct PeerCase {
+  const char* name;
+  Args options;  // given to both programs
+  std::string text;
+};
+
+void PrintTo(const PeerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Texts that both programs put into one segment of the same mode.
+const PeerCase kCases[] = {
+    {"DigitsSizeThree", {"-l", "M", "-s", "3"}, "0308001000032"},
+    {"AlphanumericLevelH", {"-l", "H", "-s", "4"}, "HELLO WORLD"},
+    {"BytesMarginTwoSizeFive", {"-l", "Q", "-m", "2", "-s", "5"}, "kestrune field office"},
+    {"VersionFiveMarginZero", {"-l", "L", "-v", "5", "-m", "0", "-s", "2"}, "0308001000032"},
+    {"MarginOneLongerText", {"-l", "M", "-m", "1", "-s", "3"}, std::string(120, '7')},
+    {"ColoursAndDpi",
+     {"-l", "M", "-s", "3", "--foreground=1040A0", "--background=FFFFF080", "-d", "300"},
+     "WORK ORDER 42"},
+};
+
+class QrencodePeerTest : public ::testing::TestWithParam<PeerCase> {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v qrencode >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "qrencode is not installed (scripts/install-deps test)";
+    }
+    dir_ = testing::MakeTempFolder("qrencode-peer");
+    ASSERT_FALSE(dir_.empty());
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Options that a text type does not take are left out for it.
+  static Args ForType(const Args& options, const std::string& type) {
+    const bool picture = type == "PNG" || type == "SVG" || type == "EPS";
+    Args out;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+      const std::string& o = options[i];
+      if (!picture && (o == "-s" || o == "-d")) {
+        ++i;
+        continue;
+      }
+      if (!picture && o.rfind("--foreground", 0) == 0) continue;
+      if (!picture && o.rfind("--background", 0) == 0) continue;
+      if (type != "PNG" && type != "SVG" && o == "-d") {
+        ++i;
+        continue;
+      }
+      out.push_back(o);
+    }
+    return out;
+  }
+
+  std::string Ours(const std::string& type, int mask) {
+    Args argv = {KESTRUNE_QR_TOOL, "-t", type, "-o", "-", "--mask", std::to_string(mask)};
+    const Args options = ForType(GetParam().options, type);
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(GetParam().text);
+    const testing::Outcome outcome = testing::RunProcess(argv, {}, dir_);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return outcome.out;
+  }
+
+  std::string Theirs(const std::string& type) {
+    Args argv = {"qrencode", "-t", type, "-o", "-"};
+    const Args options = ForType(GetParam().options, type);
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(GetParam().text);
+    const testing::Outcome outcome = testing::RunProcess(argv, {}, dir_);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return outcome.out;
+  }
+
+  // The mask at which both programs draw the same symbol, or -1.
+  int CommonMask() {
+    const std::string theirs = Theirs("ASCII");
+    for (int mask = 0; mask < 8; ++mask) {
+      if (Ours("ASCII", mask) == theirs) return mask;
+    }
+    return -1;
+  }
+
+  int Option(const std::string& name, int otherwise) const {
+    const Args& o = GetParam().options;
+    for (std::size_t i = 0; i + 1 < o.size(); ++i) {
+      if (o[i] == name) return std::stoi(o[i + 1]);
+    }
+    return otherwise;
+  }
+
+  // ImageMagick's RGBA reading of a picture file.
+  std::string Rgba(const std::string& bytes, const std::string& name) {
+    const fs::path file = dir_ / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    const testing::Outcome outcome =
+        testing::RunProcess({KESTRUNE_CONVERT, file.string(), "-depth", "8", "rgba:-"}, {}, dir_);
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    return outcome.out;
+  }
+
+  fs::path dir_;
+};
+
+// The pHYs chunk's 9 bytes, or "" when there is none.
+std::string Phys(const std::string& png) {
+  const auto at = png.find("pHYs");
+  return at == std::string::npos ? "" : png.substr(at + 4, 9);
+}
+
+// Modules drawn by qrencode's ASCII type ("##" dark), one row per line.
+std::vector<bool> AsciiModules(const std::string& ascii, int& side) {
+  std::vector<bool> dark;
+  std::istringstream lines(ascii);
+  std::string line;
+  side = 0;
+  while (std::getline(lines, line)) {
+    side = static_cast<int>(line.size() / 2);
+    for (std::size_t i = 0; i + 1 < line.size(); i += 2) dark.push_back(line[i] == '#');
+  }
+  return dark;
+}
+
+TEST_P(QrencodePeerTest, SameOutputAtTheSameMask) {
+  const int mask = CommonMask();
+  ASSERT_GE(mask, 0) << "no mask gives qrencode's symbol";
+
+  for (const char* type : {"ASCII", "ASCIIi", "UTF8", "UTF8i", "ANSI", "ANSIUTF8"}) {
+    const std::string ours = Ours(type, mask), theirs = Theirs(type);
+    EXPECT_TRUE(ours == theirs) << type << ":\n" << ours << "qrencode:\n" << theirs;
+  }
+
+  // PNG: the same pixels and colours, and the same resolution where one is asked for.
+  const std::string ours = Ours("PNG", mask), theirs = Theirs("PNG");
+  if (std::string(KESTRUNE_CONVERT).empty()) {
+    ADD_FAILURE() << "ImageMagick is not installed (scripts/install-deps test)";
+  } else {
+    const std::string oursRgba = Rgba(ours, "ours.png"), theirsRgba = Rgba(theirs, "theirs.png");
+    EXPECT_EQ(oursRgba.size(), theirsRgba.size());
+    EXPECT_TRUE(oursRgba == theirsRgba) << "the pixels differ";
+  }
+  if (Option("-d", 0) != 0) {
+    EXPECT_EQ(Phys(ours), Phys(theirs));
+  }
+  const auto png = testing::ParsePng(ours);
+  ASSERT_TRUE(png);
+  const int scale = Option("-s", 8);
+  int side = 0;
+  const std::vector<bool> modules = AsciiModules(Ours("ASCII", mask), side);
+  EXPECT_EQ(png->image.width, side * scale);
+  EXPECT_EQ(testing::ReadQrBytes(png->image), GetParam().text);
+
+  // SVG: the path's modules are the ASCII drawing's.
+  const std::string svg = Ours("SVG", mask);
+  std::vector<bool> svgDark(modules.size(), false);
+  const std::regex run(R"(M(\d+),(\d+)h(\d+)v1h-\d+z)");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), run); it != std::sregex_iterator();
+       ++it) {
+    const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), n = std::stoi((*it)[3]);
+    for (int i = 0; i < n; ++i) svgDark[static_cast<std::size_t>(y) * side + x + i] = true;
+  }
+  EXPECT_EQ(svgDark, modules);
+  EXPECT_EQ(testing::ReadQrBytes(testing::ModulesToImage(svgDark, side, 4)), GetParam().text);
+}
+
+// EPS rendered by ghostscript at 72 dpi (one point a pixel) is the PNG.
+TEST_P(QrencodePeerTest, EpsRendersAsThePng) {
+  if (std::system("command -v gs >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "ghostscript is not installed (scripts/install-deps test)";
+  }
+  const PeerCase& c = GetParam();
+  const fs::path eps = dir_ / "ours.eps", rendered = dir_ / "ours.png";
+  Args argv = {KESTRUNE_QR_TOOL, "-o", eps.string()};
+  const Args options = ForType(c.options, "EPS");
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.push_back(c.text);
+  ASSERT_EQ(testing::RunProcess(argv, {}, dir_).status, 0);
+  const testing::Outcome gs = testing::RunProcess(
+      {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72", "-sDEVICE=pnggray",
+       "-sOutputFile=" + rendered.string(), eps.string()},
+      {}, dir_);
+  ASSERT_EQ(gs.status, 0) << gs.err;
+  const auto image = testing::ParsePng(testing::ReadWholeFile(rendered));
+  ASSERT_TRUE(image);
+  Args pngArgs = {KESTRUNE_QR_TOOL, "-o", "-"};
+  pngArgs.insert(pngArgs.end(), options.begin(), options.end());
+  pngArgs.push_back(c.text);
+  const auto png = testing::ParsePng(testing::RunProcess(pngArgs, {}, dir_).out);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(image->image.width, png->image.width);
+  // PostScript has no alpha, so only opaque black on white gives the same grey.
+  const bool coloured = std::any_of(c.options.begin(), c.options.end(), [](const std::string& o) {
+    return o.rfind("--foreground", 0) == 0 || o.rfind("--background", 0) == 0;
+  });
+  if (!coloured) {
+    EXPECT_TRUE(image->image.pixels == png->image.pixels) << "the pixels differ";
+  }
+  EXPECT_EQ(testing::ReadQrBytes(image->image), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, QrencodePeerTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<PeerCase>& info) {
+                           return info.param.name;
+                         });
+
+}  // namespace
+}  // namespace kestrune
