@@ -3,6 +3,7 @@
 
 #include "KeyCodes.h"
 #include "LabelCommands.h"
+#include "LabelSettings.h"
 #include "MapLinkCommands.h"
 #include "PageCommands.h"
 #include "PhotoCommands.h"
@@ -19,8 +20,9 @@ using namespace Qt::StringLiterals;
 Form41::Form41(Dialogs& dialogs, Clipboard& clipboard, Shell& shell, AppFolder& appFolder,
                ImageProperties& imageProperties, Settings& settings, Printer& printer)
     : dialogs_(dialogs),
+      settings_(settings),
       pageCommands_(std::make_unique<PageCommands>(*this, dialogs, clipboard)),
-      labelCommands_(std::make_unique<LabelCommands>(*this, dialogs, printer)),
+      labelCommands_(std::make_unique<LabelCommands>(*this, dialogs, settings, printer)),
       photoCommands_(std::make_unique<PhotoCommands>(*this, dialogs, clipboard, shell, appFolder,
                                                      imageProperties)),
       mapLinkCommands_(
@@ -44,6 +46,11 @@ void Form41::Load() {
     for (const QString& item : items[i]) cmb1(i).AddItem(item);
     cmb1(i).SetListIndex(selected[i]);
   }
+  // The printer's own offsets for labels, from kestrune.conf ("0" and "5"
+  // unless set).
+  const LabelSettings label = ReadLabelSettings(settings_);
+  x1.SetText(label.offsetX);
+  y1.SetText(label.offsetY);
   if (!Text3.Text().isEmpty()) Generate();
 }
 

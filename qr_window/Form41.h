@@ -76,6 +76,7 @@ class Form41 : public Form41Design {
   void SizePicture();
 
   Dialogs& dialogs_;
+  Settings& settings_;                 // the label offsets, read at each load
   std::unique_ptr<clsQRCode> qrCode_;  // made by the first generation
   std::unique_ptr<PageCommands> pageCommands_;
   std::unique_ptr<LabelCommands> labelCommands_;

@@ -3,14 +3,15 @@
 
 #include "Form41.h"
 #include "LabelLayout.h"
-#include "PictureImage.h"
+#include "LabelSettings.h"
+#include "LabelSheets.h"
 
 namespace kestrune {
 
 using namespace Qt::StringLiterals;
 
-LabelCommands::LabelCommands(Form41& form, Dialogs& dialogs, Printer& printer)
-    : form_(form), dialogs_(dialogs), printer_(printer) {
+LabelCommands::LabelCommands(Form41& form, Dialogs& dialogs, Settings& settings, Printer& printer)
+    : form_(form), dialogs_(dialogs), settings_(settings), printer_(printer) {
   form_.Command10.Click = [this] { Command10_Click(); };
 }
 
@@ -32,21 +33,14 @@ void LabelCommands::Command10_Click() {
     return;
   }
   const QString firstLine = LabelFirstLine(form_.wz2);
-  const double x = position.origin->x + dx;
-  const double y = position.origin->y + dy;
-
-  LabelPage page;
-  page.units = QSizeF(kLabelPageUnitsAcross, kLabelPageUnitsDown);
-  if (const ModuleImage& picture = form_.Image1.Picture()) page.code = *picture;
-  page.codeRect = QRectF(x, y, kLabelCodeSize, kLabelCodeSize);
-  page.fontFamily = QString::fromUtf16(kLabelFontFamily);
-  page.fontPoints = kLabelFontPoints;
+  const LabelSettings label = ReadLabelSettings(settings_);
+  LabelDocument document = NewLabelDocument(label.frame);
   const QString lines[] = {firstLine, form_.userid, form_.username};
-  for (int i = 0; i < 3; ++i) {
-    if (!lines[i].isEmpty()) page.lines.push_back({lines[i], QPointF(x, y + kLabelLineOffsets[i])});
-  }
+  AddLabel(document.pages.emplace_back(), form_.Image1.Picture(),
+           QPointF(position.origin->x + dx, position.origin->y + dy), position.cell.column, lines);
 
-  const PrintOutcome outcome = printer_.PrintLabelPage(page);
+  const PrintOutcome outcome = printer_.PrintLabels(document, {label.preview, form_.Window()});
+  if (outcome.cancelled || form_.IsUnloaded()) return;
   if (!outcome.printed) {
     dialogs.MsgBox(u"二维码标签没有打印："_s + outcome.reason, MsgBoxButtons::Ok, QString(),
                    MsgBoxIcon::Exclamation);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LabelLayout.h"
 
+#include <QRegularExpression>
 #include <limits>
 
 namespace kestrune {
@@ -13,6 +14,32 @@ int CellX(int column) {
 
 int CellY(int row) {
   return row <= 1 ? 8 : 46 * (row - 1);
+}
+
+double LabelLineWidth(int column) {
+  const int c = column < 1 ? 1 : column;
+  const int pitch = c < kLabelColumns ? CellX(c + 1) - CellX(c) : CellX(c) - CellX(c - 1);
+  return pitch - kLabelColumnGap;
+}
+
+int CellIndex(LabelCell cell) {
+  const int row = cell.row < 1 ? 1 : cell.row;
+  const int column = cell.column < 1 ? 1 : cell.column;
+  return (row - 1) * kLabelColumns + (column - 1);
+}
+
+LabelCell CellAt(int index) {
+  const int i = ((index % kLabelCells) + kLabelCells) % kLabelCells;
+  return {i / kLabelColumns + 1, i % kLabelColumns + 1};
+}
+
+QString CellNumber(LabelCell cell) {
+  return QString::number(cell.row) + QString::number(cell.column);
+}
+
+SheetPlace SheetPlaceOf(int start, int n) {
+  const int i = start + n;
+  return {i / kLabelCells, CellAt(i)};
 }
 
 LabelPosition CheckLabelPosition(const QString& answer) {
@@ -33,7 +60,16 @@ LabelPosition CheckLabelPosition(const QString& answer) {
   if (column > 4) {
     return {std::nullopt, u"错误的列数，最高是4列，您输入了"_s + t[1] + u"，程序中止.."_s};
   }
-  return {CellOrigin{CellX(column), CellY(row)}, QString()};
+  return {CellOrigin{CellX(column), CellY(row)}, QString(),
+          LabelCell{row < 1 ? 1 : row, column < 1 ? 1 : column}};
+}
+
+QStringList LabelEntries(const QString& list) {
+  QStringList entries;
+  for (const QString& line : list.split(QRegularExpression(u"\\r\\n|\\r|\\n"_s))) {
+    if (!line.trimmed().isEmpty()) entries.push_back(line);
+  }
+  return entries;
 }
 
 QString LabelFirstLine(const QString& wz2) {

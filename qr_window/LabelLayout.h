@@ -5,6 +5,7 @@
 // the page's units: 210 across and 297 down its drawing area.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace kestrune {
@@ -16,6 +17,12 @@ inline constexpr double kLabelCodeSize = 25;  // the code's side, quiet zone inc
 inline constexpr double kLabelLineOffsets[] = {25, 29, 33};
 inline constexpr char16_t kLabelFontFamily[] = u"宋体";
 inline constexpr double kLabelFontPoints = 10;
+// The sheet's grid, and the space kept free between a label's lines and
+// the next column's code.
+inline constexpr int kLabelRows = 6;
+inline constexpr int kLabelColumns = 4;
+inline constexpr int kLabelCells = kLabelRows * kLabelColumns;
+inline constexpr double kLabelColumnGap = 2;
 
 // Top-left corner of the code in a cell, before the print offsets.
 struct CellOrigin {
@@ -27,6 +34,30 @@ struct CellOrigin {
 int CellX(int column);
 // Y of a row: 8 for row 1 (and 0), 46 * (row - 1) otherwise.
 int CellY(int row);
+// How wide a label's text lines may be in a column (1..4; 0 counts as 1):
+// up to the next column's code less the gap (41 units for column 1, 46 for
+// the others; the last column as wide as the middle ones).
+double LabelLineWidth(int column);
+
+// A cell of the sheet: row 1..6 and column 1..4, counted row by row from
+// index 0 (cell 11) to 23 (cell 64).
+struct LabelCell {
+  int row;
+  int column;
+};
+int CellIndex(LabelCell cell);
+LabelCell CellAt(int index);  // index taken modulo 24
+// Its number as the user types it: "11" .. "64".
+QString CellNumber(LabelCell cell);
+
+// Where the n-th label (from 0) of a run starting at cell index `start`
+// goes: the run fills the sheet row by row and goes on from cell 11 of the
+// next sheet.
+struct SheetPlace {
+  int page;
+  LabelCell cell;
+};
+SheetPlace SheetPlaceOf(int start, int n);
 
 // The answer to the position question checked: a cell origin, or the
 // message that refuses it; neither for an empty answer (stop silently).  A
@@ -34,9 +65,15 @@ int CellY(int row);
 // the row at most 6 and the column at most 4, and 0 counts as 1.
 struct LabelPosition {
   std::optional<CellOrigin> origin;
-  QString message;  // "" unless refused with a message
+  QString message;   // "" unless refused with a message
+  LabelCell cell{};  // the cell of the origin (0 read as 1)
 };
 LabelPosition CheckLabelPosition(const QString& answer);
+
+// The entries of a work-order list that become a label each, in order: its
+// lines (split at CRLF, or a lone CR or LF), leaving out the empty ones and
+// those of blanks alone, each kept as it is.
+QStringList LabelEntries(const QString& list);
 
 // The first line as printed: lower-cased, with "g" in front unless it
 // already holds a "g".

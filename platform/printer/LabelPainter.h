@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Draws a label page on any paint device: a printer, a PDF, an image.
+// Draws a page of labels on any paint device: a printer, its preview, a
+// PDF, an image.
 
 #include <QRectF>
 
@@ -10,10 +11,16 @@ class QPainter;
 
 namespace kestrune {
 
-// Paints `page` with its units laid over `area` (in the painter's
-// coordinates): the code as filled squares, no smoothing, and each text
-// line with the top of its line box at its position, in the page's font at
-// its point size on the painter's device.
-void PaintLabelPage(QPainter& painter, const QRectF& area, const LabelPage& page);
+// The smallest size a line too wide for its place is set in; below it the
+// line is cut instead.
+inline constexpr double kLabelLineFloorPoints = 6;
+
+// Paints `page` of `document` with the document's units laid over `area`
+// (in the painter's coordinates): the codes as filled squares, no
+// smoothing; each text line with the top of its line box at its position,
+// in the document's font at its point size on the painter's device, kept
+// within its width; each outline as a thin line inside its rectangle.
+void PaintLabelPage(QPainter& painter, const QRectF& area, const LabelDocument& document,
+                    const LabelPage& page);
 
 }  // namespace kestrune

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Printer service over Qt Print Support: the system's default printer
-// (CUPS on Linux), or a PDF file drawn by the very same code.
+// (CUPS on Linux), or a PDF file drawn by the very same code.  The preview
+// is Qt's print preview.
 
 #include <QString>
 
@@ -11,13 +12,13 @@ namespace kestrune {
 
 class QtPrinter : public Printer {
  public:
-  // Prints on whatever printer is the default when a page is printed.
+  // Prints on whatever printer is the default when a document is printed.
   QtPrinter() = default;
-  // Writes each page as a one-page A4 PDF to `path` instead, with Qt's PDF
-  // margins as the drawing area.
+  // Writes each document as an A4 PDF to `path` instead, with Qt's PDF
+  // margins as the printable area.
   static QtPrinter ToPdfFile(const QString& path);
 
-  PrintOutcome PrintLabelPage(const LabelPage& page) override;
+  PrintOutcome PrintLabels(const LabelDocument& document, const PrintRequest& request) override;
 
  private:
   QString pdfPath_;  // "" for the default printer

@@ -56,6 +56,66 @@ TEST(LabelLayoutTest, RefusalsSayWhy) {
   EXPECT_EQ(empty.message, u""_s);
 }
 
+TEST(LabelLayoutTest, CellOfTheAnswer) {
+  const struct {
+    QString answer;
+    int row, column, index;
+  } cases[] = {{u"11"_s, 1, 1, 0}, {u"00"_s, 1, 1, 0}, {u"14"_s, 1, 4, 3},
+               {u"21"_s, 2, 1, 4}, {u"3"_s, 3, 1, 8},  {u"64"_s, 6, 4, 23}};
+  for (const auto& c : cases) {
+    const LabelPosition position = CheckLabelPosition(c.answer);
+    EXPECT_EQ(position.cell.row, c.row) << c.answer.toStdString();
+    EXPECT_EQ(position.cell.column, c.column) << c.answer.toStdString();
+    EXPECT_EQ(CellIndex(position.cell), c.index) << c.answer.toStdString();
+    EXPECT_EQ(CellNumber(CellAt(c.index)), QString::number(c.row * 10 + c.column));
+  }
+}
+
+// A run fills the sheet row by row from its cell and goes on from cell 11
+// of the next sheet.
+TEST(LabelLayoutTest, RunsGoOnToFurtherSheets) {
+  const struct {
+    int start, n, page;
+    QString cell;
+  } cases[] = {{23, 0, 0, u"64"_s},  {23, 1, 1, u"11"_s},  {23, 24, 1, u"64"_s},
+               {23, 25, 2, u"11"_s}, {23, 29, 2, u"21"_s}, {0, 23, 0, u"64"_s},
+               {5, 0, 0, u"22"_s},   {5, 19, 1, u"11"_s},  {0, 48, 2, u"11"_s}};
+  for (const auto& c : cases) {
+    const SheetPlace place = SheetPlaceOf(c.start, c.n);
+    EXPECT_EQ(place.page, c.page) << c.start << " " << c.n;
+    EXPECT_EQ(CellNumber(place.cell), c.cell) << c.start << " " << c.n;
+  }
+}
+
+// Up to the next column's code, 2 units short of it.
+TEST(LabelLayoutTest, LineWidthOfEachColumn) {
+  EXPECT_EQ(LabelLineWidth(0), 41);
+  EXPECT_EQ(LabelLineWidth(1), 41);
+  EXPECT_EQ(LabelLineWidth(2), 46);
+  EXPECT_EQ(LabelLineWidth(3), 46);
+  EXPECT_EQ(LabelLineWidth(4), 46);
+  for (int column = 1; column < 4; ++column) {
+    EXPECT_LE(CellX(column) + LabelLineWidth(column), CellX(column + 1) - 2);
+  }
+}
+
+TEST(LabelLayoutTest, EntriesOfTheList) {
+  const struct {
+    QString list;
+    QStringList entries;
+  } cases[] = {
+      {u""_s, {}},
+      {u"\r\n\r\n"_s, {}},
+      {u"  \r\n\t"_s, {}},
+      {u"0308001000032"_s, {u"0308001000032"_s}},
+      {u"[后坛]03080010000320000001\r\n03080010000320000002\r\n"_s,
+       {u"[后坛]03080010000320000001"_s, u"03080010000320000002"_s}},
+      // Empty lines between entries are no labels; blanks inside are kept.
+      {u"a\r\n\r\n b \nc\rd"_s, {u"a"_s, u" b "_s, u"c"_s, u"d"_s}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LabelEntries(c.list), c.entries) << c.list.toStdString();
+}
+
 TEST(LabelLayoutTest, FirstLineLowerCasedWithAG) {
   EXPECT_EQ(LabelFirstLine(u"ABC"_s), u"gabc"_s);
   EXPECT_EQ(LabelFirstLine(u"Tag"_s), u"tag"_s);

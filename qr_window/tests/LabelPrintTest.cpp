@@ -3,15 +3,15 @@
 // into a PDF, and through the default queue of a CUPS scheduler the test
 // starts itself; poppler renders the page at 300 dpi, zxing-cpp reads the
 // code off the pixels, and the code's place and size are measured there.
+// The preview is left out here (LabelPreview=false): the printer's own
+// tests drive it.
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "FakePlatform.h"
-#include "Fonts.h"
 #include "ImageRead.h"
 #include "PrintedPage.h"
 #include "PrivateCups.h"
@@ -30,8 +30,8 @@ const QString kLink = u"https://ovital.example/p?lat=39.9042&lng=116.4074"_s;
 class RecordingPrinter : public Printer {
  public:
   explicit RecordingPrinter(QtPrinter printer) : printer_(std::move(printer)) {}
-  PrintOutcome PrintLabelPage(const LabelPage& page) override {
-    last = printer_.PrintLabelPage(page);
+  PrintOutcome PrintLabels(const LabelDocument& document, const PrintRequest& request) override {
+    last = printer_.PrintLabels(document, request);
     return last;
   }
   PrintOutcome last;
@@ -44,6 +44,7 @@ class RecordingPrinter : public Printer {
 struct LabelWindow {
   explicit LabelWindow(std::shared_ptr<RecordingPrinter> recorder) : printer(std::move(recorder)) {
     fake.platform.printer = printer;
+    fake.settings->values.insert(u"LabelPreview"_s, u"false"_s);
     form = NewQrWindowOn(fake.platform);
     form->Text3.SetText(kLink);
     form->wz2 = u"ABC"_s;
@@ -124,8 +125,53 @@ TEST(LabelPrintTest, PdfOfEachCell) {
     window.Print(c.cell);
     ASSERT_TRUE(window.printer->last.printed) << window.printer->last.reason.toStdString();
     EXPECT_EQ(window.form->Caption(), u"打印任务已提交到默认打印机！"_s);
-    ExpectLabelAt(pdf, window.printer->last.drawingAreaMm, c.at,
-                  window.form->Image1.Picture()->width());
+    ExpectLabelAt(pdf, window.printer->last.frameMm, c.at, window.form->Image1.Picture()->width());
+  }
+}
+
+// Lines of 47 characters stay inside their cell: no ink right of it, none
+// over the code, which still reads.
+TEST(LabelPrintTest, LongLinesStayInTheirCell) {
+  const struct {
+    QString cell;
+    QPointF at;
+    double width;
+  } cases[] = {{u"11"_s, {5, 13}, 41}, {u"23"_s, {96, 51}, 46}};
+  const QString line = u"https://www.ovital.com/share?lat=21.1500&lng=11"_s;
+  ASSERT_EQ(line.size(), 47);
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cell.toStdString());
+    const QString pdf = dir.filePath(c.cell + u".pdf"_s);
+    LabelWindow window(std::make_shared<RecordingPrinter>(QtPrinter::ToPdfFile(pdf)));
+    window.form->wz2 = line;
+    window.form->userid = QString(47, QChar(u'电'));
+    window.form->username = u"[后坛]03080010000320000001"_s;
+    window.Print(c.cell);
+    ASSERT_TRUE(window.printer->last.printed) << window.printer->last.reason.toStdString();
+    const QRectF areaMm = window.printer->last.frameMm;
+    const auto toMm = [&](double x, double y) {
+      return QPointF(areaMm.left() + x * areaMm.width() / 210,
+                     areaMm.top() + y * areaMm.height() / 297);
+    };
+    const QImage sheet = testing::RenderPdfPage(pdf, kDpi);
+    ASSERT_FALSE(sheet.isNull());
+    // The three lines' band, from the cell's right edge to the page's.
+    const QPointF right = toMm(c.at.x() + c.width, c.at.y() + 25);
+    EXPECT_FALSE(
+        testing::DarkBoundsMm(sheet, QRectF(right, toMm(210, c.at.y() + 40)), kDpi).has_value());
+    const auto lines = testing::DarkBoundsMm(
+        sheet, QRectF(toMm(c.at.x() - 3, c.at.y() + 25), right + QPointF(0, 15)), kDpi);
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_GE(lines->top(), toMm(0, c.at.y() + 25).y());
+    const QImage code = testing::CropMm(
+        sheet, QRectF(toMm(c.at.x() - 1, c.at.y() - 1), toMm(c.at.x() + 26, c.at.y() + 26)), kDpi);
+    EXPECT_EQ(testing::ReadQrBytes(code), kLink.toStdString());
+    // Shrunk, the work order stays whole; the others are cut.
+    const QString text = testing::PdfText(pdf);
+    EXPECT_TRUE(text.contains(u"https://www.ovital.com"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(line)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"[后坛]03080010000320000001"_s)) << text.toStdString();
   }
 }
 
@@ -155,19 +201,10 @@ TEST(LabelPrintTest, DefaultPrinterOfAPrivateCups) {
   ASSERT_FALSE(job.isEmpty()) << cups.Error().toStdString();
   EXPECT_EQ(window.form->Caption(), u"打印任务已提交到默认打印机！"_s);
   EXPECT_EQ(window.form->wz2, u"gabc"_s);
-  ExpectLabelAt(job, window.printer->last.drawingAreaMm, {144, 235},
+  ExpectLabelAt(job, window.printer->last.frameMm, {144, 235},
                 window.form->Image1.Picture()->width());
   EXPECT_EQ(cups.WaitForJob(300), QString());  // one job
 }
 
 }  // namespace
 }  // namespace kestrune
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  ::testing::InitGoogleTest(&argc, argv);
-  kestrune::testing::PrivateCups::ReserveServer();
-  QApplication app(argc, argv);
-  kestrune::InstallFontFallbacks();
-  return RUN_ALL_TESTS();
-}

@@ -157,8 +157,10 @@ TEST_F(QrWindowMenuTest, LabelEntryAsksForTheLinesAndPrints) {
   ASSERT_EQ(asked[0].fields.size(), 3u);
   EXPECT_EQ(asked[0].fields[0].value, u""_s);
   ASSERT_EQ(fake_.printer->Printed().size(), 1u);
-  const LabelPage& page = fake_.printer->Printed()[0];
-  EXPECT_EQ(page.codeRect.topLeft(), QPointF(96, 51));
+  ASSERT_EQ(fake_.printer->Printed()[0].pages.size(), 1u);
+  const LabelPage& page = fake_.printer->Printed()[0].pages[0];
+  ASSERT_EQ(page.codes.size(), 1u);
+  EXPECT_EQ(page.codes[0].rect.topLeft(), QPointF(96, 51));
   ASSERT_EQ(page.lines.size(), 3u);
   EXPECT_EQ(page.lines[0].text, u"gabc"_s);
   EXPECT_EQ(page.lines[1].text, u"u1"_s);

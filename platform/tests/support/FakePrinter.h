@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A printer that keeps the pages it is given and answers as scripted.
+// A printer that keeps the documents it is given and answers as scripted.
 
 #include <QString>
 #include <vector>
@@ -11,19 +11,27 @@ namespace kestrune {
 
 class FakePrinter : public Printer {
  public:
-  // From now on every page is refused with `reason`; "" prints again.
+  // From now on every document is refused with `reason`; "" prints again.
   void FailWith(const QString& reason) { reason_ = reason; }
-  const std::vector<LabelPage>& Printed() const { return printed_; }
+  // From now on every preview is closed without printing (when `closed`).
+  void ClosePreviews(bool closed) { closePreviews_ = closed; }
+  // The documents printed, and every request made (printed or not).
+  const std::vector<LabelDocument>& Printed() const { return printed_; }
+  const std::vector<PrintRequest>& Requests() const { return requests_; }
 
-  PrintOutcome PrintLabelPage(const LabelPage& page) override {
-    if (!reason_.isEmpty()) return {false, reason_, {}};
-    printed_.push_back(page);
-    return {true, QString(), QRectF(0, 0, 210, 297)};
+  PrintOutcome PrintLabels(const LabelDocument& document, const PrintRequest& request) override {
+    requests_.push_back(request);
+    if (request.preview && closePreviews_) return {false, true, QString(), {}};
+    if (!reason_.isEmpty()) return {false, false, reason_, {}};
+    printed_.push_back(document);
+    return {true, false, QString(), QRectF(0, 0, 210, 297)};
   }
 
  private:
   QString reason_;
-  std::vector<LabelPage> printed_;
+  bool closePreviews_ = false;
+  std::vector<LabelDocument> printed_;
+  std::vector<PrintRequest> requests_;
 };
 
 }  // namespace kestrune

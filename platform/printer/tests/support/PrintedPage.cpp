@@ -25,24 +25,37 @@ QRect PixelRect(const QImage& page, const QRectF& regionMm, int dpi) {
 
 }  // namespace
 
-QImage RenderPdfPage(const QString& path, int dpi) {
+QImage RenderPdfPage(const QString& path, int dpi, int page) {
   QTemporaryDir dir;
   if (!dir.isValid()) return QImage();
   const QString base = dir.filePath(u"page"_s);
   QProcess render;
+  const QString number = QString::number(page);
   render.start(u"pdftoppm"_s, {u"-r"_s, QString::number(dpi), u"-gray"_s, u"-singlefile"_s, u"-f"_s,
-                               u"1"_s, u"-l"_s, u"1"_s, path, base});
+                               number, u"-l"_s, number, path, base});
   if (!render.waitForFinished(60000) || render.exitCode() != 0) return QImage();
   return QImage(base + u".pgm"_s).convertToFormat(QImage::Format_Grayscale8);
 }
 
-QString PdfText(const QString& path) {
+QString PdfText(const QString& path, int page) {
   QProcess text;
-  text.start(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
+  QStringList arguments = {u"-layout"_s};
+  if (page > 0) arguments << u"-f"_s << QString::number(page) << u"-l"_s << QString::number(page);
+  text.start(u"pdftotext"_s, arguments << path << u"-"_s);
   if (!text.waitForFinished(60000) || text.exitCode() != 0) return QString();
   // Fonts may map a CJK glyph to its compatibility code point (the radical
   // "⼯" for "工"); the compatibility form is the text as the reader sees it.
   return QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+int PdfPageCount(const QString& path) {
+  QProcess info;
+  info.start(u"pdfinfo"_s, {path});
+  if (!info.waitForFinished(60000) || info.exitCode() != 0) return 0;
+  for (const QByteArray& line : info.readAllStandardOutput().split('\n')) {
+    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+  }
+  return 0;
 }
 
 std::optional<QRectF> DarkBoundsMm(const QImage& page, const QRectF& regionMm, int dpi) {

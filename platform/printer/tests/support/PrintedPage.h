@@ -10,13 +10,17 @@
 
 namespace kestrune::testing {
 
-// Page 1 of the PDF at `path`, rendered in grey at `dpi`; a null image when
-// pdftoppm fails or is missing.
-QImage RenderPdfPage(const QString& path, int dpi);
+// Page `page` (from 1) of the PDF at `path`, rendered in grey at `dpi`; a
+// null image when pdftoppm fails or is missing.
+QImage RenderPdfPage(const QString& path, int dpi, int page = 1);
 
-// The text of the PDF laid out as on the page (pdftotext -layout), in
-// Unicode compatibility form (NFKC); "" on failure.
-QString PdfText(const QString& path);
+// The text of the PDF (of page `page` only, from 1, when not 0) laid out as
+// on the page (pdftotext -layout), in Unicode compatibility form (NFKC); ""
+// on failure.
+QString PdfText(const QString& path, int page = 0);
+
+// The number of pages of the PDF (pdfinfo); 0 on failure.
+int PdfPageCount(const QString& path);
 
 // The bounds of the dark pixels (grey below 128) inside `region` of
 // `page`, in millimetres from the page's top-left corner at `dpi`; nothing
