@@ -26,6 +26,7 @@ Form1::Form1(const Platform& platform)
         return std::make_unique<Form5>(*platform_.dialogs, *platform_.clipboard, *platform_.clock,
                                        *platform_.boardDatabase, *this, boardSettings_);
       }),
+      labelSheets_(*platform_.dialogs, *platform_.settings, *platform_.printer),
       menu_(*this) {
   gongb = u"后坛"_s;
   gdtxt = u"工作单号"_s;

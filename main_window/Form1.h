@@ -12,7 +12,8 @@
 // and docks this window.  Top < 0 means docked; Image1 (or the corner
 // strip standing in for it under a window manager) brings it back.  The
 // board label, reached through MainWindowMenu, shows Form5, which uses this
-// window's hand-off and docking through BoardHost.
+// window's hand-off and docking through BoardHost.  The menu also prints
+// Text1's entries as a sheet of QR labels (LabelSheetCommands).
 
 #include <QString>
 
@@ -24,6 +25,7 @@
 #include "Form41.h"
 #include "Form5.h"
 #include "FormSlot.h"
+#include "LabelSheetCommands.h"
 #include "MainWindowMenu.h"
 #include "Platform.h"
 #include "QrHandOff.h"
@@ -62,6 +64,9 @@ class Form1 : public Form1Design, public QrHandOff, public BoardHost {
   // The board's settings dialog "留言簿设置"; true on OK.
   bool EditBoardSettings() { return boardSettings_.Edit(); }
 
+  // The list's entries as a sheet of QR labels, and the calibration page.
+  LabelSheetCommands& LabelSheets() { return labelSheets_; }
+
  protected:
   void Form_Unload(bool& cancel) override;
 
@@ -84,6 +89,7 @@ class Form1 : public Form1Design, public QrHandOff, public BoardHost {
   FormSlot<Form41> form41_;
   BoardSettings boardSettings_;
   FormSlot<Form5> form5_;
+  LabelSheetCommands labelSheets_;
   MainWindowMenu menu_;
 };
 

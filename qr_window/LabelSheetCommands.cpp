@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LabelSheetCommands.h"
+
+#include "LabelLayout.h"
+#include "LabelSettings.h"
+#include "LabelSheets.h"
+
+namespace kestrune {
+
+using namespace Qt::StringLiterals;
+
+LabelSheetCommands::LabelSheetCommands(Dialogs& dialogs, Settings& settings, Printer& printer)
+    : dialogs_(dialogs), settings_(settings), printer_(printer) {}
+
+void LabelSheetCommands::PrintList(const QString& list, QWidget* owner) {
+  const QStringList entries = LabelEntries(list);
+  if (entries.isEmpty()) return;
+  const QString answer = dialogs_.InputBox(PositionPrompt(), PositionTitle(), PositionDefault());
+  if (answer.isEmpty()) return;
+  const LabelPosition position = CheckLabelPosition(answer);
+  if (!position.origin) {
+    if (!position.message.isEmpty()) dialogs_.MsgBox(position.message, MsgBoxButtons::Ok);
+    return;
+  }
+  const LabelSettings label = ReadLabelSettings(settings_);
+  Print(ListLabelSheets(entries, CellIndex(position.cell), PrintOffset(label.offsetX),
+                        PrintOffset(label.offsetY), label.frame),
+        label.preview, owner, u"工单号标签没有打印："_s);
+}
+
+void LabelSheetCommands::PrintCalibration(QWidget* owner) {
+  const LabelSettings label = ReadLabelSettings(settings_);
+  Print(CalibrationPage(PrintOffset(label.offsetX), PrintOffset(label.offsetY), label.frame),
+        label.preview, owner, u"校准页没有打印："_s);
+}
+
+bool LabelSheetCommands::Print(const LabelDocument& document, bool preview, QWidget* owner,
+                               const QString& failed) {
+  const PrintOutcome outcome = printer_.PrintLabels(document, {preview, owner});
+  if (!outcome.printed && !outcome.cancelled) {
+    dialogs_.MsgBox(failed + outcome.reason, MsgBoxButtons::Ok, QString(), MsgBoxIcon::Exclamation);
+  }
+  return outcome.printed;
+}
+
+}  // namespace kestrune
