@@ -7,6 +7,7 @@
 
 #include "Fonts.h"
 #include "Form1.h"
+#include "IdleWarmUp.h"
 #include "KestruneIcon.h"
 #include "QtPlatform.h"
 #include "QtTexts.h"
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
   kestrune::InstallFontFallbacks();
 
   kestrune::Form1 form1(kestrune::MakeQtPlatform());
+  kestrune::WarmUpAfterFirstPaint(*form1.Window(), [&form1] {
+    // The QR window waits built for every hand-off, the first one too.
+    form1.QrWindow().KeepOnePrepared();
+    form1.QrWindow().Prepare();
+  });
   form1.Show();
   return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "Form1.h"
 #include "ImageRead.h"
@@ -81,6 +82,60 @@ TEST_F(HandOffTest, EscClosesTheQrWindowAndTheNextHandOffLoadsItAgain) {
   ASSERT_NE(form.QrWindow().IfLoaded(), nullptr);
   EXPECT_EQ(form.QrWindow().IfLoaded()->cmb1(3).ListIndex(), 0);
   EXPECT_EQ(form.QrWindow().IfLoaded()->Text2.Text(), "");
+}
+
+// With the QR window built ahead of every hand-off, as the program keeps
+// it, each way of closing it still brings back a window with the options at
+// their defaults, Text3 empty and Text2 holding the clipboard marker until
+// the next hand-off writes it.
+TEST_F(HandOffTest, PreparedQrWindowIsFreshAfterEveryWayOfClosingIt) {
+  struct Close {
+    const char* name;
+    std::function<void(Form41&)> close;
+  };
+  const Close closes[] = {
+      {"Timer2", [&](Form41&) { form.Timer2.Tick(); }},
+      {"Esc", [](Form41& qr) { QTest::keyClick(qr.Window(), Qt::Key_Escape); }},
+      {"close box", [](Form41& qr) { qr.Window()->close(); }},
+  };
+  form.QrWindow().KeepOnePrepared();
+  form.QrWindow().Prepare();
+  for (const Close& c : closes) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(form.QrWindow().Prepared());
+    ASSERT_EQ(form.QrWindow().IfLoaded(), nullptr);
+    const QString text = u"0308001000032 "_s + QString::fromLatin1(c.name);
+    fake.clipboard->SetText(text);
+    form.Command6.Click();
+    Form41* qr = form.QrWindow().IfLoaded();
+    ASSERT_NE(qr, nullptr);
+    EXPECT_TRUE(qr->Window()->isVisible());
+    EXPECT_EQ(ShownBytes(), text.toStdString());
+    EXPECT_EQ(qr->Text2.Text(), "");
+    qr->cmb1(0).SetListIndex(5);
+    qr->cmb1(1).SetListIndex(3);
+    qr->cmb1(2).SetListIndex(4);
+    qr->cmb1(3).SetListIndex(1);
+    qr->allcopy = u"page|||page"_s;
+    c.close(*qr);
+    EXPECT_EQ(form.QrWindow().IfLoaded(), nullptr);
+    QApplication::processEvents();  // the closed one goes, a fresh one is built
+
+    ASSERT_TRUE(form.QrWindow().Prepared());
+    Form41& next = form.QrWindow().Get();
+    EXPECT_EQ(next.Text3.Text(), "");
+    EXPECT_EQ(next.Text2.Text(), "剪贴板→二维码");
+    EXPECT_EQ(next.allcopy, "");
+    EXPECT_FALSE(next.Label1.Visible());
+    EXPECT_EQ(next.Image1.Picture(), nullptr);
+    EXPECT_EQ(next.cmb1(0).ListIndex(), 0);
+    EXPECT_EQ(next.cmb1(1).ListIndex(), 1);
+    EXPECT_EQ(next.cmb1(2).ListIndex(), 0);
+    EXPECT_EQ(next.cmb1(3).ListIndex(), 0);
+    EXPECT_FALSE(next.Window()->isVisible());
+    next.Unload();  // referenced but never shown: the next round prepares again
+    QApplication::processEvents();
+  }
 }
 
 // The minute runs on under the save dialog of the picture's menu: the

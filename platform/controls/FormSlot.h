@@ -2,9 +2,11 @@
 #pragma once
 // Where a window lives between its loads: the first reference loads it (runs
 // its constructor), an unload lets it go, and the next reference loads a
-// fresh one with its controls back at their start values.
+// fresh one with its controls back at their start values.  The fresh one may
+// be built ahead, in idle time, so that a reference finds it ready.
 
 #include <QObject>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -21,14 +23,30 @@ class FormSlot {
 
   explicit FormSlot(Factory factory) : factory_(std::move(factory)) {}
 
-  // The loaded window, loading it first if need be.
+  // The loaded window, loading it first if need be (taking the prepared one
+  // when there is one).
   F& Get() {
     if (!form_) {
-      form_ = factory_();
+      form_ = prepared_ ? std::move(prepared_) : factory_();
       form_->SetUnloadedHandler([this] { Release(); });
     }
     return *form_;
   }
+
+  // Makes the next window ahead of its first reference, native window and
+  // all, so that reference costs only what is left to do: a fresh window,
+  // built exactly as a load builds it, never shown or touched before Get()
+  // hands it out.  Nothing when a window is loaded or one is prepared.
+  void Prepare() {
+    if (form_ || prepared_) return;
+    prepared_ = factory_();
+    prepared_->Window()->winId();
+  }
+  bool Prepared() const { return prepared_ != nullptr; }
+
+  // From now on, a fresh window is prepared from the event loop whenever
+  // an unloaded one has gone.
+  void KeepOnePrepared() { keepPrepared_ = true; }
 
   // The loaded window, or nullptr: a reference that does not load it.
   F* IfLoaded() const { return form_.get(); }
@@ -45,11 +63,16 @@ class FormSlot {
   // whichever comes first).
   void Release() {
     retired_.push_back(std::move(form_));
-    ModalScope::WhenNoneOpen(&guard_, [this] { retired_.clear(); });
+    ModalScope::WhenNoneOpen(&guard_, [this] {
+      retired_.clear();
+      if (keepPrepared_) Prepare();
+    });
   }
 
   Factory factory_;
   std::unique_ptr<F> form_;
+  std::unique_ptr<F> prepared_;
+  bool keepPrepared_ = false;
   std::vector<std::unique_ptr<F>> retired_;
   QObject guard_;  // last: its pending call goes before the forms do
 };

@@ -16,9 +16,13 @@ using ModuleImage = std::shared_ptr<const QImage>;
 // Wraps `image` as 8-bit grey; nullptr for a null image.
 ModuleImage MakeModuleImage(const QImage& image);
 
-// `modules` at `scale` (>= 1) pixels per module, unsmoothed.  A null image
-// for scale < 1, a null input, or a result too large to allocate.
-QImage ScaleModules(const QImage& modules, int scale);
+// `modules` at `scale` (>= 1) pixels per module, unsmoothed, as 8-bit grey
+// or, for the screen, as Format_RGB32: the backing store's own format, so
+// painting it is a plain copy with no conversion on the way.  A null image
+// for scale < 1, a null input, a format other than those two, or a result
+// too large to allocate.
+QImage ScaleModules(const QImage& modules, int scale,
+                    QImage::Format format = QImage::Format_Grayscale8);
 
 // The largest whole scale at which a width x height picture fits a
 // boxWidth x boxHeight box; 0 when it does not fit even at scale 1.

@@ -64,7 +64,7 @@ void PictureView::paintEvent(QPaintEvent*) {
     return;
   }
   if (scale != scaledAt_) {
-    scaled_ = ScaleModules(*picture_, scale);
+    scaled_ = ScaleModules(*picture_, scale, QImage::Format_RGB32);
     scaled_.setDevicePixelRatio(ratio);
     scaledAt_ = scale;
   }

@@ -149,5 +149,40 @@ TEST(FormSlotTest, UnloadInsideTheFormsOwnHandlerThenLoadAfresh) {
   EXPECT_EQ(made, 2);
 }
 
+// A window built ahead is not loaded until referenced, is the one the
+// reference gets, and is followed by a fresh one once an unloaded window
+// has gone.
+TEST(FormSlotTest, PreparedWindowIsHandedOutAndAFreshOneFollowsEachUnload) {
+  int made = 0;
+  FormSlot<TestForm> slot([&] {
+    ++made;
+    return std::make_unique<TestForm>();
+  });
+  slot.Prepare();
+  slot.Prepare();  // one is enough
+  EXPECT_EQ(made, 1);
+  EXPECT_TRUE(slot.Prepared());
+  EXPECT_EQ(slot.IfLoaded(), nullptr);
+  TestForm& first = slot.Get();
+  EXPECT_EQ(made, 1);
+  EXPECT_FALSE(slot.Prepared());
+  slot.Prepare();  // loaded: nothing to prepare
+  EXPECT_EQ(made, 1);
+
+  slot.KeepOnePrepared();
+  first.Show();
+  slot.Unload();
+  EXPECT_EQ(slot.IfLoaded(), nullptr);
+  EXPECT_FALSE(slot.Prepared());  // not inside the unload
+  QApplication::processEvents();
+  EXPECT_EQ(made, 2);
+  EXPECT_TRUE(slot.Prepared());
+  EXPECT_EQ(slot.IfLoaded(), nullptr);
+  TestForm& second = slot.Get();
+  EXPECT_FALSE(second.IsUnloaded());
+  EXPECT_EQ(second.unloads, 0);
+  EXPECT_FALSE(second.Window()->isVisible());
+}
+
 }  // namespace
 }  // namespace kestrune

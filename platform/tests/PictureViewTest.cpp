@@ -114,5 +114,22 @@ TEST(PictureImageTest, ScaledModulesReadBackAndKeepTheQuietZone) {
   EXPECT_EQ(*read, text);
 }
 
+// The screen's copy is the grey one pixel for pixel, in the backing store's
+// format; any other format is refused rather than guessed at.
+TEST(PictureImageTest, ScreenFormatHoldsTheSameModules) {
+  const auto picture = EncodeText("0308001000032");
+  ASSERT_TRUE(picture);
+  const QImage grey = ScaleModules(*picture, 3);
+  const QImage screen = ScaleModules(*picture, 3, QImage::Format_RGB32);
+  ASSERT_EQ(screen.format(), QImage::Format_RGB32);
+  ASSERT_EQ(screen.size(), grey.size());
+  int differing = 0;
+  for (int y = 0; y < grey.height(); ++y)
+    for (int x = 0; x < grey.width(); ++x) differing += screen.pixel(x, y) != grey.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(testing::ReadQrBytes(screen), "0308001000032");
+  EXPECT_TRUE(ScaleModules(*picture, 3, QImage::Format_Mono).isNull());
+}
+
 }  // namespace
 }  // namespace kestrune

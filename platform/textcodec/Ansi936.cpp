@@ -48,6 +48,24 @@ class Iconv {
   iconv_t cd_;
 };
 
+// Opening a converter loads glibc's modules for both codes from disk, and
+// closing the last one may unload them again; each thread keeps one open
+// each way for its whole life, reset to the initial state before every use.
+Iconv& Ready(Iconv& converter) {
+  if (converter.Ok()) iconv(converter.Handle(), nullptr, nullptr, nullptr, nullptr);
+  return converter;
+}
+
+Iconv& ToAnsiConverter() {
+  thread_local Iconv converter(kTargetCode, kSourceCode);
+  return Ready(converter);
+}
+
+Iconv& FromAnsiConverter() {
+  thread_local Iconv converter(kSourceCode, kTargetCode);
+  return Ready(converter);
+}
+
 // Without the code page's converter only ASCII is certain to be right.
 std::string AsciiOnly(std::u16string_view text) {
   std::string out;
@@ -62,7 +80,7 @@ std::string AsciiOnly(std::u16string_view text) {
 
 std::string ToAnsi936(std::u16string_view text) {
   if (text.empty()) return {};
-  Iconv converter(kTargetCode, kSourceCode);
+  Iconv& converter = ToAnsiConverter();
   if (!converter.Ok()) return AsciiOnly(text);
 
   // Two bytes per UTF-16 unit is the most code page 936 needs; a "?" takes one.
@@ -99,7 +117,7 @@ std::string ToAnsi936(std::u16string_view text) {
 std::u16string FromAnsi936(std::string_view bytes) {
   std::u16string out;
   if (bytes.empty()) return out;
-  Iconv converter(kSourceCode, kTargetCode);
+  Iconv& converter = FromAnsiConverter();
   out.reserve(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {

@@ -71,6 +71,22 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, Ansi936Test, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+// The converters stay open between calls: whatever the call before left
+// half done (a lone surrogate at the end, a lead byte without its trail),
+// the next one starts from the initial state.
+TEST(Ansi936ReuseTest, EachConversionStartsCleanWhateverCameBefore) {
+  for (const Case& before : kCases) {
+    for (const Case& c : kCases) {
+      (void)ToAnsi936(before.text);
+      EXPECT_EQ(Hex(ToAnsi936(c.text)), c.hex) << before.name << " then " << c.name;
+    }
+  }
+  for (const char* before : {"\xb9", "\xff", "\x81\x20", "A"}) {
+    (void)FromAnsi936(before);
+    EXPECT_EQ(FromAnsi936("\xb9\xa4\xd7\xf7"), u"工作") << Hex(before);
+  }
+}
+
 // Long texts: the output buffer must grow correctly and a failure every few
 // characters must neither lose nor repeat text.
 TEST(Ansi936LongTest, HundredThousandCharactersWithFailuresThroughout) {
