@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -53,6 +54,29 @@ QWidget* Owner() {
   return nullptr;
 }
 
+// The main window stays on top of every other window, and a window manager
+// keeps a dialog above only the window it belongs to: a dialog of the board
+// (an ordinary window) opened under the main window whenever that was back
+// on screen, and openbox gives no keyboard to a window below the active
+// one.  So each dialog stays on top itself, the newest of those windows, and
+// once shown it is raised and made active whichever window was active.
+class RaiseWhenShown : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* dialog = static_cast<QWidget*>(watched);
+      QTimer::singleShot(0, dialog, [dialog] {
+        dialog->raise();
+        dialog->activateWindow();
+      });
+    }
+    return false;
+  }
+};
+
 // Qt's line edits stop at 32767 characters unless told otherwise; a paste
 // into a prompt keeps all of it, as the windows' own text boxes do.
 void TakeAnyLength(QWidget& dialog) {
@@ -63,11 +87,17 @@ void TakeAnyLength(QWidget& dialog) {
 
 }  // namespace
 
+void KeepInFront(QDialog& dialog) {
+  dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+  dialog.installEventFilter(new RaiseWhenShown(&dialog));
+}
+
 MsgBoxResult QtDialogs::MsgBox(const QString& prompt, MsgBoxButtons buttons, const QString& title,
                                MsgBoxIcon icon) {
   const ModalScope scope;
   QMessageBox box(icon == MsgBoxIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
                   TitleOrProgram(title), prompt, QMessageBox::NoButton, Owner());
+  KeepInFront(box);
   if (buttons == MsgBoxButtons::Ok) {
     box.addButton(u"确定"_s, QMessageBox::AcceptRole);
     box.exec();
@@ -85,6 +115,7 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title,
                             const QString& defaultText) {
   const ModalScope scope;
   QInputDialog dialog(Owner());
+  KeepInFront(dialog);
   dialog.setWindowTitle(TitleOrProgram(title));
   dialog.setLabelText(prompt);
   dialog.setTextValue(defaultText);
@@ -102,6 +133,7 @@ bool QtDialogs::InputFields(const QString& title, const QString& prompt,
                             std::vector<InputField>& fields) {
   const ModalScope scope;
   QDialog dialog(Owner());
+  KeepInFront(dialog);
   dialog.setWindowTitle(TitleOrProgram(title));
   auto* layout = new QVBoxLayout(&dialog);
   if (!prompt.isEmpty()) {
@@ -134,7 +166,15 @@ bool QtDialogs::InputFields(const QString& title, const QString& prompt,
 QString QtDialogs::SaveFileName(const QString& title, const QString& suggestedPath,
                                 const QString& filter) {
   const ModalScope scope;
-  return QFileDialog::getSaveFileName(Owner(), title, suggestedPath, filter);
+  // Qt's own dialog: a desktop's file chooser is another program's window,
+  // which this program cannot keep in front.
+  QFileDialog dialog(Owner(), title, suggestedPath, filter);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  KeepInFront(dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().constFirst();
 }
 
 }  // namespace kestrune

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialogs over QMessageBox, QInputDialog and QFileDialog, with Chinese button
-// texts.  Each dialog is parented to the active window so that the window
-// manager keeps it above a window that stays on top.
+// texts.  Each dialog belongs to the active window, and stands above every
+// window of the program, the always-on-top main window included.
 
 #include "Dialogs.h"
 
+class QDialog;
+
 namespace kestrune {
+
+// Makes `dialog`, before it is shown, stay on top and, once shown, come to
+// the front with the keyboard, whichever window of the program is active.
+void KeepInFront(QDialog& dialog);
 
 class QtDialogs : public Dialogs {
  public:

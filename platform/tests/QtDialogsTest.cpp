@@ -8,8 +8,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 
@@ -97,6 +99,38 @@ TEST(QtDialogsTest, InputBoxReturnsTheTextOnOkAndNothingOnCancel) {
 
   WhenDialogShows([&](QDialog& dialog) { Press(dialog, "取消"); });
   EXPECT_EQ(dialogs.InputBox("请输入台区名称..", "输入台区名称", "后坛"), "");
+}
+
+// The save dialog is Qt's own (a desktop's chooser is another program's
+// window, not kept in front): it offers the suggested name in its folder and
+// returns the path chosen, or "" on Cancel.
+TEST(QtDialogsTest, SaveDialogOffersTheSuggestedNameAndReturnsThePathChosen) {
+  QTemporaryDir folder;
+  QtDialogs qtDialogs;
+  Dialogs& dialogs = qtDialogs;
+  QString offered;
+  bool ownDialog = false;
+  bool onTop = false;
+  WhenDialogShows([&](QDialog& dialog) {
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    ownDialog = files && files->testOption(QFileDialog::DontUseNativeDialog);
+    onTop = dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    auto* name = dialog.findChild<QLineEdit*>(u"fileNameEdit"_s);
+    offered = name ? name->text() : QString();
+    if (name) name->setText(u"标签.png"_s);
+    dialog.accept();
+  });
+  EXPECT_EQ(
+      dialogs.SaveFileName(u"保存二维码图片"_s, folder.filePath(u"二维码.png"_s), u"PNG (*.png)"_s),
+      folder.filePath(u"标签.png"_s));
+  EXPECT_TRUE(ownDialog);
+  EXPECT_TRUE(onTop);
+  EXPECT_EQ(offered, u"二维码.png"_s);
+
+  WhenDialogShows([&](QDialog& dialog) { dialog.reject(); });
+  EXPECT_EQ(
+      dialogs.SaveFileName(u"保存二维码图片"_s, folder.filePath(u"二维码.png"_s), u"PNG (*.png)"_s),
+      u""_s);
 }
 
 // Right after one dialog of a command closes, no window is active; the next
