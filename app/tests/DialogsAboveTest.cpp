@@ -163,7 +163,10 @@ TEST(DialogsAboveTest, DialogsStandAboveTheRestoredMainWindowAndTakeTheKeyboard)
   ASSERT_TRUE(display && display->Ok()) << "no display";
   const QTemporaryDir folder;
   const Case cases[] = {
-      {"the board's question with the board active", Opener::Board, Active::Opener, true,
+      {"the board's question with the board active",
+       Opener::Board,
+       Active::Opener,
+       true,
        [](Form1& form, Dialogs&) {
          Form5& board = *form.MessageBoard().IfLoaded();
          board.Text1.SetText(u"停电通知"_s);
@@ -171,7 +174,10 @@ TEST(DialogsAboveTest, DialogsStandAboveTheRestoredMainWindowAndTakeTheKeyboard)
        },
        {{kYes}},
        [](Form1&, FakePlatform& fake) { EXPECT_EQ(fake.boardDatabase->replaces, 1); }},
-      {"the board's question with the main window active", Opener::Board, Active::Main, true,
+      {"the board's question with the main window active",
+       Opener::Board,
+       Active::Main,
+       true,
        [](Form1& form, Dialogs&) {
          Form5& board = *form.MessageBoard().IfLoaded();
          board.Text1.SetText(u"停电通知"_s);
@@ -179,14 +185,19 @@ TEST(DialogsAboveTest, DialogsStandAboveTheRestoredMainWindowAndTakeTheKeyboard)
        },
        {{kYes}},
        [](Form1&, FakePlatform& fake) { EXPECT_EQ(fake.boardDatabase->replaces, 1); }},
-      {"the board's settings with the main window active", Opener::Board, Active::Main, false,
+      {"the board's settings with the main window active",
+       Opener::Board,
+       Active::Main,
+       false,
        [](Form1& form, Dialogs&) { form.MessageBoard().IfLoaded()->Command2.Click(); },
        {{Type(u"db1"_s), kReturn}},
        [](Form1&, FakePlatform& fake) {
          EXPECT_EQ(fake.settings->values.value(u"BoardDataSource"_s), u"db1"_s);
        }},
       {"the QR window's prompt and its confirmation with the main window active",
-       Opener::QrWindow, Active::Main, true,
+       Opener::QrWindow,
+       Active::Main,
+       true,
        [](Form1& form, Dialogs&) { form.QrWindow().IfLoaded()->Photo().LoadPhoto(); },
        {{Type(u"/tmp/a.jpg"_s), kReturn}, {kNo}},
        [](Form1& form, FakePlatform& fake) {
@@ -195,7 +206,9 @@ TEST(DialogsAboveTest, DialogsStandAboveTheRestoredMainWindowAndTakeTheKeyboard)
          }
          EXPECT_EQ(fake.clipboard->GetText(), u""_s) << "the No did not arrive";
        }},
-      {"the QR window's file dialog with the QR window active", Opener::QrWindow, Active::Opener,
+      {"the QR window's file dialog with the QR window active",
+       Opener::QrWindow,
+       Active::Opener,
        true,
        [&](Form1&, Dialogs& dialogs) {
          EXPECT_EQ(dialogs.SaveFileName(u"保存二维码图片"_s, folder.filePath(u"二维码.png"_s),
@@ -284,8 +297,8 @@ int main(int argc, char** argv) {
   std::optional<kestrune::testing::XvfbDisplay> xvfb;
   if (!GTEST_FLAG_GET(list_tests)) xvfb.emplace();
   if (xvfb && xvfb->Ok()) {
-    xvfb->Start(manager, manager == u"mutter"_s ? QStringList{u"--replace"_s, u"--x11"_s}
-                                                : QStringList{});
+    xvfb->Start(manager,
+                manager == u"mutter"_s ? QStringList{u"--replace"_s, u"--x11"_s} : QStringList{});
     QDeadlineTimer deadline(15000);
     while (!xvfb->Run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains("# 0x") &&
            !deadline.hasExpired()) {

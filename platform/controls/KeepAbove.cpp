@@ -3,13 +3,43 @@
 
 #include <xcb/xcb.h>
 
+#include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace kestrune {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The main window stays on top of every other window, and a window manager
+// keeps a dialog above only the window it belongs to: a dialog of the board
+// (an ordinary window) opened under the main window whenever that was back
+// on screen, and openbox gives no keyboard to a window below the active
+// one.  So each dialog stays on top itself, the newest of those windows, and
+// once shown it is raised and made active whichever window was active.
+class RaiseWhenShown : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* dialog = static_cast<QWidget*>(watched);
+      QTimer::singleShot(0, dialog, [dialog] {
+        dialog->raise();
+        dialog->activateWindow();
+      });
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 // Qt sets WM_TRANSIENT_FOR on X11 only for dialogs, tool windows and the
 // like, never for an ordinary window with a transient parent; the window
@@ -26,6 +56,11 @@ void KeepAbove(QWidget& window, QWidget& owner) {
                       static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_TRANSIENT_FOR,
                       XCB_ATOM_WINDOW, 32, 1, &ownerId);
   xcb_flush(x11->connection());
+}
+
+void KeepInFront(QDialog& dialog) {
+  dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+  dialog.installEventFilter(new RaiseWhenShown(&dialog));
 }
 
 }  // namespace kestrune

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "KeepAbove.h"
 #include "LabelPainter.h"
 #include "ModalScope.h"
 
@@ -65,6 +66,7 @@ Previewed PreviewThenPrint(QPrinter& printer, const LabelDocument& document, QWi
                            bool& painted) {
   const ModalScope scope;
   QPrintPreviewDialog dialog(&printer, owner);
+  KeepInFront(dialog);
   dialog.setWindowTitle(u"打印预览"_s);
   bool printing = false;
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {

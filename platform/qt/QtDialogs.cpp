@@ -11,10 +11,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <limits>
 
+#include "KeepAbove.h"
 #include "ModalScope.h"
 
 namespace kestrune {
@@ -54,29 +54,6 @@ QWidget* Owner() {
   return nullptr;
 }
 
-// The main window stays on top of every other window, and a window manager
-// keeps a dialog above only the window it belongs to: a dialog of the board
-// (an ordinary window) opened under the main window whenever that was back
-// on screen, and openbox gives no keyboard to a window below the active
-// one.  So each dialog stays on top itself, the newest of those windows, and
-// once shown it is raised and made active whichever window was active.
-class RaiseWhenShown : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show) {
-      auto* dialog = static_cast<QWidget*>(watched);
-      QTimer::singleShot(0, dialog, [dialog] {
-        dialog->raise();
-        dialog->activateWindow();
-      });
-    }
-    return false;
-  }
-};
-
 // Qt's line edits stop at 32767 characters unless told otherwise; a paste
 // into a prompt keeps all of it, as the windows' own text boxes do.
 void TakeAnyLength(QWidget& dialog) {
@@ -86,11 +63,6 @@ void TakeAnyLength(QWidget& dialog) {
 }
 
 }  // namespace
-
-void KeepInFront(QDialog& dialog) {
-  dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
-  dialog.installEventFilter(new RaiseWhenShown(&dialog));
-}
 
 MsgBoxResult QtDialogs::MsgBox(const QString& prompt, MsgBoxButtons buttons, const QString& title,
                                MsgBoxIcon icon) {

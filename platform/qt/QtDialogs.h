@@ -6,13 +6,7 @@
 
 #include "Dialogs.h"
 
-class QDialog;
-
 namespace kestrune {
-
-// Makes `dialog`, before it is shown, stay on top and, once shown, come to
-// the front with the keyboard, whichever window of the program is active.
-void KeepInFront(QDialog& dialog);
 
 class QtDialogs : public Dialogs {
  public:
