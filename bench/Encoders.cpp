@@ -11,6 +11,8 @@
 
 namespace {
 
+using kestrune::clsQRCode;
+
 int Ours(const std::string& bytes) {
   // One encoder object for the program's life, as the QR window keeps it.
   static clsQRCode qr;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace kestrune {
+
 namespace bitbuffer_detail {
 
 // kSpread[v] holds the bits of v as eight bytes in memory order, most
@@ -62,3 +64,5 @@ class BitBuffer {
     }
   }
 };
+
+}  // namespace kestrune

@@ -17,7 +17,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace kestrune {
 
 class DataSegmentation {
  public:
@@ -32,17 +35,7 @@ class DataSegmentation {
     std::int32_t count;
   };
 
-  // One state of the forward pass: the mode it was reached from (-1 when it
-  // opens the stream), the bits so far (terminator excluded), and the
-  // characters of the current segment.  kImpossibleCost marks a state the
-  // byte cannot be in (predecessor and run 0).
-  struct SegmentState {
-    std::int32_t predecessor;
-    std::int32_t cost;
-    std::int32_t run;
-  };
-  static constexpr std::int32_t kImpossibleCost = 0x70000000;
-
+  // --- the character tables ---
   // 1 digit, 2 other alphanumeric character, 0 anything else.
   static std::int32_t CharClass(std::uint8_t b);
   // The alphanumeric value 0..44 (ISO/IEC 18004, Table 5); 0 for others.
@@ -51,52 +44,44 @@ class DataSegmentation {
   // trail bytes 0x7F and 0xFD..0xFF pass after the lead bytes 0x81..0xEA).
   static bool IsKanjiPair(std::uint8_t lead, std::uint8_t trail);
 
-  // The stream of data[0 .. n-1] for the version class of `version` (any
-  // value: below 10 is class 1, 10..26 class 2, above 26 class 3).  Returns
-  // its length in bits, the 4-bit terminator included.  measureOnly writes
-  // nothing; otherwise the stream goes to bits[0 .. result-1], which the
-  // caller makes large enough (bits null: nothing is written, result 0).
-  // n <= 0 or null data: the terminator alone, 4 bits, written to bits[0..3]
-  // in both kinds of call when bits is not null.
-  static std::int32_t BuildDataBits(std::uint8_t* bits, const std::uint8_t* data, std::int32_t n,
-                                    std::int32_t version, bool measureOnly);
+  // --- the pass and the writer: one text's segmentation ---
+  // Keeps the data pointer; data[0 .. n-1] must stay alive and unchanged.
+  // n <= 0 or null data: the empty text.
+  DataSegmentation(const std::uint8_t* data, std::int32_t n);
 
   // A lower bound of the data bits (terminator excluded) of every stream of
-  // data[0 .. n-1] in any version class: no mode carries a digit in less than
-  // 10/3 bits, another alphanumeric character in less than 11/2, a byte of a
-  // Kanji pair in less than 13/2, or any other byte in less than 8.  0 for
-  // n <= 0 or null data.
-  static std::int32_t LeastDataBits(const std::uint8_t* data, std::int32_t n);
+  // the text in any version class, byte by byte: no mode carries a digit in
+  // less than 10/3 bits or another alphanumeric character in less than 11/2;
+  // a Kanji pair costs 13 bits, of which its lead byte is given 5 and its
+  // trail byte its own bound; every other byte costs 8.  0 for the empty
+  // text.
+  std::int32_t LeastDataBits() const;
 
-  // The forward pass: n rows of four states (byte, numeric, alphanumeric,
-  // Kanji); empty for n <= 0 or null data.
-  static std::vector<std::array<SegmentState, 4>> ForwardPass(const std::uint8_t* data,
-                                                              std::int32_t n, std::int32_t version);
-
-  // The segments BuildDataBits writes for that version class, in order;
-  // empty for n <= 0 or null data.
-  static std::vector<Segment> PlanSegments(const std::uint8_t* data, std::int32_t n,
-                                           std::int32_t version);
-
-  // One text's segmentation, measured and then written from the same
-  // forward pass (the encoder measures per version class and writes the
-  // stream of the class it chose).  Keeps the data pointer; data[0 .. n-1]
-  // must stay alive and unchanged.  n <= 0 or null data: the empty text.
-  DataSegmentation(const std::uint8_t* data, std::int32_t n);
-  // The stream length for the class of `version` (1..40), terminator
-  // included, as BuildDataBits measures it; the pass is kept for Write.
+  // The forward pass for the class of `version` (below 10 class 1, 10..26
+  // class 2, above 26 class 3): the length of the cheapest stream, the 4-bit
+  // terminator included.  The pass is kept for Write and Segments.
   std::int32_t Measure(std::int32_t version);
-  // Writes the stream last measured to bits[0 .. result-1], the same bits
-  // BuildDataBits writes; returns its length, 0 before any Measure or for
-  // null bits.
+
+  // Writes the stream last measured to bits[0 .. result-1], which the caller
+  // makes large enough; returns its length (the one Measure gave), 0 before
+  // any Measure or for null bits.  The empty text writes the terminator.
   std::int32_t Write(std::uint8_t* bits) const;
-  // The segments of the stream last measured (empty before any Measure).
+
+  // The segments of the stream last measured (empty before any Measure and
+  // for the empty text).
   std::vector<Segment> Segments() const;
+
+  // The mode each state of position i (0 <= i < n, by mode index) was
+  // reached from in the last pass, -1 where it opens the stream; 0 for a
+  // state the byte cannot be in.
+  std::array<std::int32_t, 4> Predecessors(std::int32_t i) const;
 
  private:
   const std::uint8_t* data_;
   std::int32_t n_;
-  std::int32_t version_ = 0;       // class of the last Measure, 0 for none
-  std::int32_t endMode_ = 0;       // mode of the cheapest last state
-  std::vector<std::int8_t> pred_;  // 4 predecessor modes per position
+  std::int32_t version_ = 0;             // class of the last Measure, 0 for none
+  std::int32_t endMode_ = 0;             // mode of the cheapest last state
+  std::unique_ptr<std::int8_t[]> pred_;  // 4 predecessor modes per position
 };
+
+}  // namespace kestrune

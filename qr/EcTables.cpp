@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EcTables.h"
 
-namespace qrtables {
+namespace kestrune::qrtables {
 
 // clang-format off
 const std::uint8_t kEcCodewordsPerBlock[4][40] = {
@@ -29,4 +29,4 @@ const std::uint8_t kBlockCount[4][40] = {
 };
 // clang-format on
 
-}  // namespace qrtables
+}  // namespace kestrune::qrtables

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace qrtables {
+namespace kestrune::qrtables {
 extern const std::uint8_t kEcCodewordsPerBlock[4][40];
 extern const std::uint8_t kBlockCount[4][40];
-}  // namespace qrtables
+}  // namespace kestrune::qrtables

@@ -6,6 +6,10 @@
 
 #include <cstring>
 
+#include "BitBuffer.h"
+
+namespace kestrune {
+
 namespace {
 
 constexpr std::uint8_t kFree = 0;
@@ -238,31 +242,9 @@ void Place(std::uint8_t* data, const std::uint8_t* function, std::int32_t n,
   }
 }
 
-}  // namespace
-
-void SymbolMatrix::PlaceCodewords(std::uint8_t* data, const std::uint8_t* function,
-                                  std::int32_t version, const std::uint8_t* bits,
-                                  std::int32_t bitCount) {
-  if (data == nullptr || function == nullptr || version < 1 || version > 40) return;
-  Place<false>(data, function, SymbolSize(version), bits, bitCount);
-}
-
-std::int32_t SymbolMatrix::PlaceMaskedCodewords(std::uint8_t* data, const std::uint8_t* function,
-                                                std::int32_t version, const std::uint8_t* bits,
-                                                std::int32_t bitCount, std::int32_t mask) {
-  if (mask < 0 || mask > 7) mask = 0;
-  if (data == nullptr || function == nullptr || version < 1 || version > 40) return mask;
-  if (mask == 0) {
-    Place<true>(data, function, SymbolSize(version), bits, bitCount);
-    return 0;
-  }
-  Place<false>(data, function, SymbolSize(version), bits, bitCount);
-  return ApplyMask(data, SymbolSize(version), mask);
-}
-
-void SymbolMatrix::Merge(std::uint8_t* function, const std::uint8_t* data, std::int32_t version) {
-  if (function == nullptr || data == nullptr || version < 1 || version > 40) return;
-  const std::int32_t n = SymbolSize(version);
+// Merges the data matrix into the function matrix: every function module
+// keeps its colour (light 2 becomes 0), every free one takes the data bit.
+void Merge(std::uint8_t* function, const std::uint8_t* data, std::int32_t n) {
   const std::int32_t stride = n + 3;
   for (std::int32_t y = 0; y < n; ++y) {
     std::uint8_t* frow = function + static_cast<std::ptrdiff_t>(y) * stride;
@@ -275,6 +257,8 @@ void SymbolMatrix::Merge(std::uint8_t* function, const std::uint8_t* data, std::
     }
   }
 }
+
+}  // namespace
 
 std::int32_t SymbolMatrix::ApplyMask(std::uint8_t* matrix, std::int32_t side, std::int32_t mask) {
   if (mask < 0 || mask > 7) mask = 0;
@@ -319,11 +303,15 @@ std::int32_t SymbolMatrix::BchRemainder(std::int32_t value, std::int32_t generat
   return value;
 }
 
-void SymbolMatrix::WriteVersionInfo(std::uint8_t* matrix, std::int32_t version) {
-  if (matrix == nullptr || version < 7 || version > 40) return;
-  const std::int32_t n = SymbolSize(version);
+namespace {
+
+// Writes the 18-bit version information (versions 7..40) into the merged
+// matrix.
+void WriteVersionInfo(std::uint8_t* matrix, std::int32_t version) {
+  const std::int32_t n = SymbolMatrix::SymbolSize(version);
   const Grid g{matrix, n + 3};
-  const std::int32_t word = version * 4096 + BchRemainder(version, 0x1F25, 0x1000, 12);
+  const std::int32_t word =
+      version * 4096 + SymbolMatrix::BchRemainder(version, 0x1F25, 0x1000, 12);
   for (std::int32_t a = 0; a < 6; ++a) {
     for (std::int32_t b = 0; b < 3; ++b) {
       const std::uint8_t bit = (word >> (3 * a + b)) & 1;
@@ -332,6 +320,8 @@ void SymbolMatrix::WriteVersionInfo(std::uint8_t* matrix, std::int32_t version) 
     }
   }
 }
+
+}  // namespace
 
 void SymbolMatrix::WriteFormatInfo(std::uint8_t* matrix, std::int32_t version, std::int32_t ecLevel,
                                    std::int32_t mask) {
@@ -356,3 +346,34 @@ void SymbolMatrix::WriteFormatInfo(std::uint8_t* matrix, std::int32_t version, s
     g(8, n - 15 + i) = bit(i);
   }
 }
+
+std::int32_t SymbolMatrix::BuildSymbol(std::uint8_t* matrix, std::int32_t version,
+                                       std::int32_t ecLevel, const std::uint8_t* codewords,
+                                       std::int32_t mask) const {
+  if (mask < 0 || mask > 7) mask = 0;
+  if (matrix == nullptr || codewords == nullptr || version < 1 || version > 40) return mask;
+  const std::int32_t n = SymbolSize(version);
+  const std::int32_t stride = n + 3;
+  const std::int32_t total = DataModuleCount(version) / 8;
+
+  // On the stack and not cleared: the codewords fill the stream, and
+  // placement writes every cell of the data matrix.
+  std::uint8_t codewordBits[BitBuffer::kSize];
+  for (std::int32_t p = 0; p < total; ++p) BitBuffer::PutByte(&codewordBits[8 * p], codewords[p]);
+  std::uint8_t dataMatrix[177 * 177];
+
+  std::memset(matrix, 0, static_cast<std::size_t>(stride) * stride);
+  DrawFunctionPatterns(matrix, version);
+  if (mask == 0) {
+    Place<true>(dataMatrix, matrix, n, codewordBits, 8 * total);
+  } else {
+    Place<false>(dataMatrix, matrix, n, codewordBits, 8 * total);
+    ApplyMask(dataMatrix, n, mask);
+  }
+  Merge(matrix, dataMatrix, n);
+  if (version >= 7) WriteVersionInfo(matrix, version);
+  WriteFormatInfo(matrix, version, ecLevel, mask);
+  return mask;
+}
+
+}  // namespace kestrune

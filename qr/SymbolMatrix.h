@@ -14,6 +14,8 @@
 #include <array>
 #include <cstdint>
 
+namespace kestrune {
+
 class SymbolMatrix {
  public:
   // Builds the alignment spacing table.
@@ -32,32 +34,18 @@ class SymbolMatrix {
   // matrix (0 free, 1 dark, 2 light); other versions or a null matrix: nothing.
   void DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t version) const;
 
-  // Fills the data matrix of a version 1..40 from the drawn function matrix:
-  // bits[0 .. bitCount-1] go, in the placement order of ISO/IEC 18004 7.7.3,
-  // into the free modules; the free modules left over (the remainder bits)
-  // and all other cells become 0.  bitCount is at most DataModuleCount(v).
-  static void PlaceCodewords(std::uint8_t* data, const std::uint8_t* function, std::int32_t version,
-                             const std::uint8_t* bits, std::int32_t bitCount);
-
-  // PlaceCodewords and then ApplyMask(data, SymbolSize(version), mask), the
-  // same cells, in one pass for mask 0.  Returns the mask applied (a mask
-  // outside 0..7 is taken as 0); other versions or null matrices: nothing
-  // placed.
-  static std::int32_t PlaceMaskedCodewords(std::uint8_t* data, const std::uint8_t* function,
-                                           std::int32_t version, const std::uint8_t* bits,
-                                           std::int32_t bitCount, std::int32_t mask);
+  // Builds the finished symbol of version 1..40 into matrix (side
+  // SymbolSize(version) + 3, any contents): the function patterns, the
+  // codewords[0 .. CodewordCount-1] placed in the order of ISO/IEC 18004
+  // 7.7.3 with the remainder modules light, the data mask, and the version
+  // and format information for level 1..4.  A mask outside 0..7 is taken as
+  // 0.  Returns the mask applied; other versions or null pointers: nothing.
+  std::int32_t BuildSymbol(std::uint8_t* matrix, std::int32_t version, std::int32_t ecLevel,
+                           const std::uint8_t* codewords, std::int32_t mask) const;
 
   // Inverts the modules the mask selects in a side x side matrix; a mask
   // outside 0..7 is taken as 0.  Returns the mask applied.  Null: nothing.
   static std::int32_t ApplyMask(std::uint8_t* matrix, std::int32_t side, std::int32_t mask);
-
-  // Merges the data matrix into the function matrix: every function module
-  // keeps its colour (light 2 becomes 0), every free one takes the data bit.
-  static void Merge(std::uint8_t* function, const std::uint8_t* data, std::int32_t version);
-
-  // Writes the 18-bit version information (versions 7..40) into the merged
-  // matrix; nothing for versions below 7.
-  static void WriteVersionInfo(std::uint8_t* matrix, std::int32_t version);
 
   // Writes the 15-bit format information for level 1..4 (L, M, Q, H) and mask
   // 0..7 into the merged matrix.
@@ -72,3 +60,5 @@ class SymbolMatrix {
  private:
   std::array<std::uint8_t, 41> alignSpacing_{};
 };
+
+}  // namespace kestrune

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace kestrune {
+
 namespace {
 bool IsPowerOfTwo(std::int32_t q) {
   return (q & (q - 1)) == 0;
@@ -177,3 +179,5 @@ std::int32_t clsFiniteField::Exp(std::int32_t n) const {
   if (r < 0) r += order;
   return antilog_[r];
 }
+
+}  // namespace kestrune

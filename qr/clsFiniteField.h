@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace kestrune {
+
 class clsFiniteField {
  public:
   static constexpr std::int32_t kTableSize = 16384;
@@ -84,3 +86,5 @@ class clsFiniteField {
   // from 2q - 2 to 4q - 4 (the products with zero).
   std::array<std::int16_t, 4 * kTableSize> antilog_{};
 };
+
+}  // namespace kestrune

@@ -10,18 +10,12 @@
 
 #include "EcTables.h"
 
-namespace {
+namespace kestrune {
 
-// No input longer than this can fit: even all-numeric data costs 10 bits per
-// 3 bytes, and version 40-L holds 23648 data bits.  Rejecting it up front
-// keeps a huge clipboard text from costing a full segmentation pass.
-constexpr std::int32_t kMaxEncodableBytes = 7089;
+namespace {
 
 constexpr std::int32_t kClassFirst[3] = {1, 10, 27};
 constexpr std::int32_t kClassLast[3] = {9, 26, 40};
-
-// The side of a version 40 symbol, the largest data matrix.
-constexpr std::int32_t kLargestSide = 177;
 
 }  // namespace
 
@@ -70,6 +64,16 @@ std::optional<clsQRCode::Symbol> clsQRCode::EncodeSymbol(const std::uint8_t* dat
   return MakeSymbol(data, length, version, ecLevel, mask, true);
 }
 
+std::int32_t clsQRCode::BuildDataBits(std::uint8_t* bits, const std::uint8_t* data, std::int32_t n,
+                                      std::int32_t version, bool measureOnly) const {
+  DataSegmentation segmentation(data, n);
+  const std::int32_t count = segmentation.Measure(version);
+  if (bits == nullptr) return count;
+  const bool empty = n <= 0 || data == nullptr;
+  if (!measureOnly || empty) segmentation.Write(bits);
+  return count;
+}
+
 std::optional<clsQRCode::Symbol> clsQRCode::MakeSymbol(const std::uint8_t* data,
                                                        std::int32_t length, std::int32_t version,
                                                        std::int32_t ecLevel, std::int32_t mask,
@@ -78,10 +82,11 @@ std::optional<clsQRCode::Symbol> clsQRCode::MakeSymbol(const std::uint8_t* data,
   if (version < 0) return std::nullopt;
   if (length < 0 || data == nullptr) length = 0;
 
-  if (length > kMaxEncodableBytes) return std::nullopt;
+  // A huge clipboard text costs no segmentation pass.
+  if (length > kMaxDataBytes) return std::nullopt;
 
   DataSegmentation segmentation(data, length);
-  const std::optional<Fit> fit = ChooseVersion(segmentation, data, length, version, ecLevel);
+  const std::optional<Fit> fit = ChooseVersion(segmentation, version, ecLevel);
   if (!fit) return std::nullopt;
   std::optional<std::vector<std::uint8_t>> codewords = BuildCodewords(segmentation, *fit, ecLevel);
   if (!codewords) return std::nullopt;
@@ -97,8 +102,7 @@ std::optional<clsQRCode::Symbol> clsQRCode::MakeSymbol(const std::uint8_t* data,
 }
 
 std::optional<clsQRCode::Fit> clsQRCode::ChooseVersion(DataSegmentation& segmentation,
-                                                       const std::uint8_t* data,
-                                                       std::int32_t length, std::int32_t version,
+                                                       std::int32_t version,
                                                        std::int32_t ecLevel) const {
   // The data bits proper (the terminator excluded) must fit the capacity.
   auto fits = [&](std::int32_t candidate, std::int32_t bits) {
@@ -111,7 +115,7 @@ std::optional<clsQRCode::Fit> clsQRCode::ChooseVersion(DataSegmentation& segment
   }
   // The measured length depends only on the version class, so one
   // measurement per class serves every version in it.
-  const std::int32_t leastBits = DataSegmentation::LeastDataBits(data, length);
+  const std::int32_t leastBits = segmentation.LeastDataBits();
   for (int cls = 0; cls < 3; ++cls) {
     // A class whose largest version cannot hold even the cheapest
     // conceivable stream is not measured: the search would reject it.
@@ -181,20 +185,9 @@ std::vector<std::uint8_t> clsQRCode::BuildMatrix(const std::vector<std::uint8_t>
                                                  std::int32_t version, std::int32_t ecLevel,
                                                  std::int32_t mask, std::int32_t& maskUsed) const {
   const std::int32_t stride = SymbolSize(version) + 3;
-  const auto total = static_cast<std::int32_t>(codewords.size());
-
-  // Both on the stack and not cleared: the codewords fill the stream, and
-  // placement writes every cell of the data matrix.
-  std::uint8_t codewordBits[kBitBufferSize];
-  for (std::int32_t p = 0; p < total; ++p) BitBuffer::PutByte(&codewordBits[8 * p], codewords[p]);
-  std::uint8_t dataMatrix[kLargestSide * kLargestSide];
-
-  std::vector<std::uint8_t> function(static_cast<std::size_t>(stride) * stride);
-  geometry_.DrawFunctionPatterns(function.data(), version);
-  maskUsed = SymbolMatrix::PlaceMaskedCodewords(dataMatrix, function.data(), version, codewordBits,
-                                                8 * total, mask);
-  SymbolMatrix::Merge(function.data(), dataMatrix, version);
-  SymbolMatrix::WriteVersionInfo(function.data(), version);
-  SymbolMatrix::WriteFormatInfo(function.data(), version, ecLevel, maskUsed);
-  return function;
+  std::vector<std::uint8_t> matrix(static_cast<std::size_t>(stride) * stride);
+  maskUsed = geometry_.BuildSymbol(matrix.data(), version, ecLevel, codewords.data(), mask);
+  return matrix;
 }
+
+}  // namespace kestrune

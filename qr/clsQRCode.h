@@ -26,11 +26,17 @@
 #include "clsReedSolomon.h"
 #include "mdlFakeBarCode.h"
 
+namespace kestrune {
+
 class clsQRCode {
  public:
   // Bit buffers hold one bit per element; the encoder allocates this many.
   static constexpr std::int32_t kBitBufferSize = BitBuffer::kSize;
   static constexpr std::int32_t kBlockBufferSize = 256;
+  // The most bytes any symbol carries: 7089 digits at version 40-L (even
+  // all-numeric data costs 10 bits per 3 bytes, and 40-L holds 23648 data
+  // bits).  Encode refuses longer data without measuring it.
+  static constexpr std::int32_t kMaxDataBytes = 7089;
 
   // Segment modes, in their tie-break order (lower index wins on equal cost).
   static constexpr std::int32_t kByte = DataSegmentation::kByte;
@@ -97,12 +103,12 @@ class clsQRCode {
   std::int32_t BitWeight(std::int32_t i) const { return bitWeight_[i]; }
 
   // The data bit stream of data[0 .. n-1] for the version class of
-  // `version`, as DataSegmentation::BuildDataBits: its length in bits with
-  // the terminator; measureOnly writes nothing (except for n <= 0).
+  // `version`: its length in bits with the 4-bit terminator.  measureOnly
+  // writes nothing, except the terminator of an empty text (n <= 0 or null
+  // data); otherwise the stream goes to bits[0 .. result-1], which the caller
+  // makes large enough (null bits: nothing is written).
   std::int32_t BuildDataBits(std::uint8_t* bits, const std::uint8_t* data, std::int32_t n,
-                             std::int32_t version, bool measureOnly) const {
-    return DataSegmentation::BuildDataBits(bits, data, n, version, measureOnly);
-  }
+                             std::int32_t version, bool measureOnly) const;
 
  private:
   // The chosen version and the stream length measured for it.
@@ -120,8 +126,7 @@ class clsQRCode {
   // nothing when the data does not fit.
   // The segmentation keeps the pass of the last class it measured, the one
   // chosen.
-  std::optional<Fit> ChooseVersion(DataSegmentation& segmentation, const std::uint8_t* data,
-                                   std::int32_t length, std::int32_t version,
+  std::optional<Fit> ChooseVersion(DataSegmentation& segmentation, std::int32_t version,
                                    std::int32_t ecLevel) const;
   // The interleaved data and EC codewords of the stream measured for `fit`;
   // nothing when the written stream is not the one measured.
@@ -140,3 +145,5 @@ class clsQRCode {
   std::array<std::array<std::uint8_t, 41>, 5> ecCodewords_{};
   std::array<std::int32_t, 18> bitWeight_{};
 };
+
+}  // namespace kestrune

@@ -3,28 +3,9 @@
 
 #include <algorithm>
 
-namespace {
+namespace kestrune {
 
-// w[0 .. e-1] -= factor * g[0 .. e-1].  In GF(2^m) subtraction is XOR;
-// spelling that out keeps the row free of the field-kind test, which the
-// compiler cannot hoist past the stores to w.  The row runs from its top:
-// w[e-1] is the next row's factor, so that row can start while this one is
-// still being finished.
-inline void SubtractMultiple(std::int32_t* w, const std::int32_t* g, std::int32_t e,
-                             std::int32_t factor, const clsFiniteField& f) {
-  if (f.IsBinary()) {
-    std::int32_t j = e - 1;
-    for (; j >= 3; j -= 4) {
-      w[j] ^= f.Multiply(factor, g[j]);
-      w[j - 1] ^= f.Multiply(factor, g[j - 1]);
-      w[j - 2] ^= f.Multiply(factor, g[j - 2]);
-      w[j - 3] ^= f.Multiply(factor, g[j - 3]);
-    }
-    for (; j >= 0; --j) w[j] ^= f.Multiply(factor, g[j]);
-    return;
-  }
-  for (std::int32_t j = e - 1; j >= 0; --j) w[j] = f.Subtract(w[j], f.Multiply(factor, g[j]));
-}
+namespace {
 
 // The division for a binary field with e = E known when compiling, four
 // rows at a time: the top products of the upper rows complete the factors
@@ -34,11 +15,6 @@ inline void SubtractMultiple(std::int32_t* w, const std::int32_t* g, std::int32_
 // field's Multiply.  work[E .. E+k-1] holds the data; the remainder is left
 // in work[0 .. E-1].
 template <std::int32_t E>
-#if defined(__GNUC__) && !defined(__clang__)
-// Packing the table reads into vectors costs more than it saves: keep the
-// rows scalar.
-__attribute__((optimize("no-tree-slp-vectorize")))
-#endif
 void DivideBinary(std::int32_t* work, std::int32_t k, const std::int32_t* generator,
                   const clsFiniteField& f) {
   // A local copy, so that the compiler knows the stores to work leave it
@@ -184,10 +160,14 @@ void clsReedSolomon::EncodeBlock(std::int32_t* block) const {
     for (std::int32_t j = 0; j < e; ++j) block[j] = work[j];  // Negate is the identity
     return;
   }
+  // Any other field or EC length: the plain long division.
   for (std::int32_t i = k - 1; i >= 0; --i) {
     const std::int32_t factor = work[e + i];
-    if (factor == 0) continue;  // subtracting 0 * g changes nothing
-    SubtractMultiple(&work[i], generator_.data(), e, factor, f);
+    for (std::int32_t j = 0; j < e; ++j) {
+      work[i + j] = f.Subtract(work[i + j], f.Multiply(factor, generator_[j]));
+    }
   }
   for (std::int32_t j = 0; j < e; ++j) block[j] = f.Negate(work[j]);
 }
+
+}  // namespace kestrune

@@ -10,6 +10,8 @@
 
 #include "clsFiniteField.h"
 
+namespace kestrune {
+
 class clsReedSolomon {
  public:
   static constexpr std::int32_t kMaxLength = 1024;
@@ -45,3 +47,5 @@ class clsReedSolomon {
   std::int32_t firstRoot_ = 0;
   std::array<std::int32_t, kMaxLength> generator_{};
 };
+
+}  // namespace kestrune

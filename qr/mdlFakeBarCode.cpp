@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mdlFakeBarCode.h"
 
-namespace mdlFakeBarCode {
+namespace kestrune::mdlFakeBarCode {
 
 PicturePtr MatrixToPicture(const std::uint8_t* cells, int width, int height, int left, int top,
                            int right, int bottom) {
@@ -29,4 +29,4 @@ PicturePtr BitmapToPicture(std::unique_ptr<Picture> bitmap) {
   return PicturePtr(std::move(bitmap));
 }
 
-}  // namespace mdlFakeBarCode
+}  // namespace kestrune::mdlFakeBarCode

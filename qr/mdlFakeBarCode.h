@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace mdlFakeBarCode {
+namespace kestrune::mdlFakeBarCode {
 
 // Pixel values of a Picture.
 inline constexpr std::uint8_t kWhite = 0;
@@ -46,4 +46,4 @@ PicturePtr MatrixToPicture(const std::uint8_t* cells, int width, int height, int
 // Wraps a raster as a shared picture; no picture for an empty raster.
 PicturePtr BitmapToPicture(std::unique_ptr<Picture> bitmap);
 
-}  // namespace mdlFakeBarCode
+}  // namespace kestrune::mdlFakeBarCode

@@ -19,6 +19,8 @@
 
 namespace {
 
+using kestrune::clsQRCode;
+
 struct Request {
   std::int32_t version;
   std::int32_t ecLevel;

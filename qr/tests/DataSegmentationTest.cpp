@@ -9,6 +9,7 @@
 
 #include "BitBuffer.h"
 #include "DataSegmentation.h"
+#include "clsQRCode.h"
 
 namespace kestrune {
 namespace {
@@ -19,6 +20,11 @@ constexpr int B = DataSegmentation::kByte, N = DataSegmentation::kNumeric,
 
 const std::uint8_t* Bytes(const std::string& s) {
   return reinterpret_cast<const std::uint8_t*>(s.data());
+}
+
+int Measure(const std::string& text, int version) {
+  DataSegmentation segmentation(Bytes(text), static_cast<int>(text.size()));
+  return segmentation.Measure(version);
 }
 
 std::string Repeat(const std::string& unit, int times) {
@@ -76,32 +82,28 @@ const std::vector<Case>& Cases() {
 TEST(DataSegmentation, BitCountsAndSegments) {
   for (const Case& c : Cases()) {
     const int n = static_cast<int>(c.bytes.size());
-    const int measured =
-        DataSegmentation::BuildDataBits(nullptr, Bytes(c.bytes), n, c.version, true);
+    DataSegmentation segmentation(Bytes(c.bytes), n);
+    const int measured = segmentation.Measure(c.version);
     std::vector<std::uint8_t> bits(BitBuffer::kSize, 7);
-    const int written =
-        DataSegmentation::BuildDataBits(bits.data(), Bytes(c.bytes), n, c.version, false);
+    const int written = segmentation.Write(bits.data());
     EXPECT_EQ(written, measured) << c.name;
     EXPECT_EQ(bits[written], 7) << c.name << ": nothing written past the stream";
     for (int i = 0; i < written; ++i) ASSERT_LE(bits[i], 1) << c.name << " bit " << i;
+    // The encoder's entry point gives the same count and stream.
+    clsQRCode qr;
+    std::vector<std::uint8_t> again(BitBuffer::kSize, 7);
+    EXPECT_EQ(qr.BuildDataBits(nullptr, Bytes(c.bytes), n, c.version, true), measured) << c.name;
+    EXPECT_EQ(qr.BuildDataBits(again.data(), Bytes(c.bytes), n, c.version, false), written)
+        << c.name;
+    EXPECT_EQ(again, bits) << c.name;
     if (c.bits == 0) continue;
     EXPECT_EQ(measured, c.bits) << c.name;
-    DataSegmentation segmentation(Bytes(c.bytes), n);
-    EXPECT_EQ(segmentation.Measure(c.version), measured) << c.name;
-    std::vector<std::uint8_t> again(BitBuffer::kSize, 7);
-    EXPECT_EQ(segmentation.Write(again.data()), written) << c.name;
-    EXPECT_EQ(again, bits) << c.name;
-    const auto segments = DataSegmentation::PlanSegments(Bytes(c.bytes), n, c.version);
-    const auto kept = segmentation.Segments();
-    ASSERT_EQ(kept.size(), segments.size()) << c.name;
+    const auto segments = segmentation.Segments();
     ASSERT_EQ(segments.size(), c.segments.size()) << c.name;
     for (std::size_t i = 0; i < segments.size(); ++i) {
       EXPECT_EQ(segments[i].mode, c.segments[i].mode) << c.name << " segment " << i;
       EXPECT_EQ(segments[i].start, c.segments[i].start) << c.name << " segment " << i;
       EXPECT_EQ(segments[i].count, c.segments[i].count) << c.name << " segment " << i;
-      EXPECT_EQ(kept[i].mode, segments[i].mode) << c.name << " segment " << i;
-      EXPECT_EQ(kept[i].start, segments[i].start) << c.name << " segment " << i;
-      EXPECT_EQ(kept[i].count, segments[i].count) << c.name << " segment " << i;
     }
   }
 }
@@ -150,45 +152,48 @@ TEST(DataSegmentation, WrittenStreams) {
   for (const Stream& s : streams) {
     std::vector<std::uint8_t> bits(BitBuffer::kSize);
     const int n = static_cast<int>(s.bytes.size());
-    const int count = DataSegmentation::BuildDataBits(bits.data(), Bytes(s.bytes), n, 1, false);
+    DataSegmentation segmentation(Bytes(s.bytes), n);
+    segmentation.Measure(1);
+    const int count = segmentation.Write(bits.data());
     EXPECT_EQ(BitString(bits, count), s.bits) << s.bytes;
   }
 }
 
 TEST(DataSegmentation, EmptyInputWritesTheTerminatorEvenWhenMeasuring) {
+  clsQRCode qr;
   std::vector<std::uint8_t> bits(8, 1);
-  EXPECT_EQ(DataSegmentation::BuildDataBits(bits.data(), Bytes("x"), 0, 1, true), 4);
+  EXPECT_EQ(qr.BuildDataBits(bits.data(), Bytes("x"), 0, 1, true), 4);
   EXPECT_EQ(BitString(bits, 8), "00001111");
-  EXPECT_EQ(DataSegmentation::BuildDataBits(nullptr, Bytes("x"), -5, 40, true), 4);
+  EXPECT_EQ(qr.BuildDataBits(nullptr, Bytes("x"), -5, 40, true), 4);
+  std::vector<std::uint8_t> untouched(8, 1);
+  EXPECT_EQ(qr.BuildDataBits(untouched.data(), Bytes("x"), 1, 1, true), 24);
+  EXPECT_EQ(BitString(untouched, 8), "11111111") << "measuring writes nothing";
 }
 
+// The worked forward pass over a12345 (class 1): the predecessor of every
+// state, and the cheapest stream of every prefix (the lowest cost of its last
+// row, plus the terminator).
 TEST(DataSegmentation, ForwardPassOverA12345) {
-  // Each row: byte, numeric, alphanumeric state as predecessor, cost, run.
-  const int expected[6][3][3] = {
-      {{-1, 20, 1},
-       {0, DataSegmentation::kImpossibleCost, 0},
-       {0, DataSegmentation::kImpossibleCost, 0}},
-      {{0, 28, 2}, {0, 38, 1}, {0, 39, 1}},
-      {{0, 36, 3}, {1, 41, 2}, {2, 44, 2}},
-      {{0, 44, 4}, {1, 44, 3}, {2, 50, 3}},
-      {{0, 52, 5}, {1, 48, 4}, {2, 55, 4}},
-      {{0, 60, 6}, {1, 51, 5}, {2, 61, 5}},
+  const int predecessors[6][4] = {
+      {-1, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 2, 0}, {0, 1, 2, 0}, {0, 1, 2, 0}, {0, 1, 2, 0},
   };
-  const auto table = DataSegmentation::ForwardPass(Bytes("a12345"), 6, 1);
-  ASSERT_EQ(table.size(), 6u);
+  const int cheapest[6] = {20, 28, 36, 44, 48, 51};
+  DataSegmentation segmentation(Bytes("a12345"), 6);
+  EXPECT_EQ(segmentation.Measure(1), 55);
   for (int i = 0; i < 6; ++i) {
-    for (int m = 0; m < 3; ++m) {
-      EXPECT_EQ(table[i][m].predecessor, expected[i][m][0]) << i << "," << m;
-      EXPECT_EQ(table[i][m].cost, expected[i][m][1]) << i << "," << m;
-      EXPECT_EQ(table[i][m].run, expected[i][m][2]) << i << "," << m;
-    }
-    EXPECT_EQ(table[i][3].cost, DataSegmentation::kImpossibleCost) << i;
+    const auto pred = segmentation.Predecessors(i);
+    for (int m = 0; m < 4; ++m) EXPECT_EQ(pred[m], predecessors[i][m]) << i << "," << m;
+    EXPECT_EQ(Measure(std::string("a12345", i + 1), 1), cheapest[i] + 4) << i;
   }
 }
 
+// In 88 9F 88 9F the pairs at positions 1, 2 and 3 all pass the test; the
+// pass keeps the pair at 1 (it opens the stream) and continues it at 3.
 TEST(DataSegmentation, OverlappingKanjiPairsAllCount) {
-  const auto table = DataSegmentation::ForwardPass(Bytes("\x88\x9F\x88\x9F"), 4, 1);
-  for (int i = 1; i < 4; ++i) EXPECT_LT(table[i][K].cost, DataSegmentation::kImpossibleCost) << i;
+  DataSegmentation segmentation(Bytes("\x88\x9F\x88\x9F"), 4);
+  EXPECT_EQ(segmentation.Measure(1), 42);
+  EXPECT_EQ(segmentation.Predecessors(1)[K], -1);
+  EXPECT_EQ(segmentation.Predecessors(3)[K], K);
 }
 
 TEST(DataSegmentation, CharacterTests) {
@@ -219,14 +224,11 @@ TEST(DataSegmentation, CharacterTests) {
 
 TEST(DataSegmentation, MeasureIsTheSameWithinAVersionClass) {
   const std::string text = "工作单号-[后坛]03080010000320000001 Line ABC 12345678\r\n";
-  const int n = static_cast<int>(text.size());
   for (int cls : {0, 1, 2}) {
     const int first[] = {1, 10, 27};
     const int last[] = {9, 26, 40};
-    const int expected = DataSegmentation::BuildDataBits(nullptr, Bytes(text), n, first[cls], true);
-    for (int v = first[cls]; v <= last[cls]; ++v) {
-      EXPECT_EQ(DataSegmentation::BuildDataBits(nullptr, Bytes(text), n, v, true), expected) << v;
-    }
+    const int expected = Measure(text, first[cls]);
+    for (int v = first[cls]; v <= last[cls]; ++v) EXPECT_EQ(Measure(text, v), expected) << v;
   }
 }
 
@@ -309,20 +311,15 @@ TEST(DataSegmentation, StreamIsTheShortestOrABitPerKanjiTieLonger) {
     }
     if (text.size() > 200) text.resize(200);
     const int n = static_cast<int>(text.size());
-    const int model = DataSegmentation::BuildDataBits(nullptr, Bytes(text), n, 1, true) - 4;
+    DataSegmentation segmentation(Bytes(text), n);
+    const int model = segmentation.Measure(1) - 4;
     const int shortest = ShortestStream(text);
     ASSERT_GE(model, shortest) << ::testing::PrintToString(text);
     ASSERT_LE(model - shortest, KanjiThenAlphanumericPlaces(text))
         << ::testing::PrintToString(text);
     longer += model > shortest;
     std::vector<std::uint8_t> bits(BitBuffer::kSize);
-    ASSERT_EQ(DataSegmentation::BuildDataBits(bits.data(), Bytes(text), n, 1, false), model + 4);
-    // The encoder's way: one pass, measured and then written.
-    DataSegmentation segmentation(Bytes(text), n);
-    ASSERT_EQ(segmentation.Measure(1), model + 4);
-    std::vector<std::uint8_t> again(BitBuffer::kSize);
-    ASSERT_EQ(segmentation.Write(again.data()), model + 4);
-    ASSERT_EQ(again, bits) << ::testing::PrintToString(text);
+    ASSERT_EQ(segmentation.Write(bits.data()), model + 4);
   }
   // The ties do come up, so the two searches are really different.
   EXPECT_GT(longer, 0);
@@ -331,9 +328,19 @@ TEST(DataSegmentation, StreamIsTheShortestOrABitPerKanjiTieLonger) {
 // The encoder skips a version class whose capacity is below this bound, so
 // it must never exceed a real stream: checked against the bound worked out
 // byte by byte and against the measured streams, on texts with long digit
-// runs (taken eight at a time) broken by letters, bytes and Kanji pairs.
+// runs broken by letters, bytes and Kanji pairs (trail bytes of every kind).
 TEST(DataSegmentation, LeastDataBitsIsTheBoundOfItsContract) {
-  const std::string pieces[] = {"0123456789", "7", "A", "a", "\x88\x9F", "\x81", "\xEB\xC0"};
+  const std::string pieces[] = {"0123456789",
+                                "7",
+                                "A",
+                                "a",
+                                "\x88\x9F",
+                                "\x81",
+                                "\x88"
+                                "a",
+                                "\x88Z",
+                                "\xEB\xC0",
+                                "\xE0\xFF"};
   std::mt19937 rng(2026);
   for (int t = 0; t < 300; ++t) {
     std::string text;
@@ -347,16 +354,14 @@ TEST(DataSegmentation, LeastDataBitsIsTheBoundOfItsContract) {
     for (int i = 0; i < n; ++i) {
       const auto b = static_cast<std::uint8_t>(text[i]);
       const int cls = DataSegmentation::CharClass(b);
-      const bool kanji =
-          (i > 0 && DataSegmentation::IsKanjiPair(static_cast<std::uint8_t>(text[i - 1]), b)) ||
-          (i + 1 < n && DataSegmentation::IsKanjiPair(b, static_cast<std::uint8_t>(text[i + 1])));
-      sixths += cls == 1 ? 20 : cls == 2 ? 33 : kanji ? 39 : 48;
+      const bool leads = DataSegmentation::IsKanjiPair(b, 0x40);
+      sixths += cls == 1 ? 20 : cls == 2 ? 33 : leads ? 30 : 48;
     }
-    const int least = DataSegmentation::LeastDataBits(Bytes(text), n);
+    DataSegmentation segmentation(Bytes(text), n);
+    const int least = segmentation.LeastDataBits();
     ASSERT_EQ(least, sixths / 6) << ::testing::PrintToString(text);
     for (int version : {1, 10, 27}) {
-      ASSERT_LE(least, DataSegmentation::BuildDataBits(nullptr, Bytes(text), n, version, true) - 4)
-          << ::testing::PrintToString(text);
+      ASSERT_LE(least, segmentation.Measure(version) - 4) << ::testing::PrintToString(text);
     }
   }
 }

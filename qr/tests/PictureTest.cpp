@@ -6,6 +6,7 @@
 #include "clsQRCode.h"
 #include "mdlFakeBarCode.h"
 
+namespace kestrune {
 namespace {
 
 TEST(Picture, VersionOneLayout) {
@@ -62,3 +63,4 @@ TEST(Picture, MatrixToPictureMapsCellsAndMargins) {
 }
 
 }  // namespace
+}  // namespace kestrune

@@ -219,62 +219,22 @@ TEST(SymbolMatrix, FinishedSymbolCarriesFormatAndVersionInformation) {
   }
 }
 
-// Placement writes every cell of the data matrix, so the encoder need not
-// clear it: whatever the matrix held before, the result is the same, with 0
-// in the remainder modules and under the function patterns.
-TEST(SymbolMatrix, PlacementWritesEveryCell) {
+// The matrix is built whatever it held before: every cell is written, the
+// three extra columns and rows too.  (Whether each module is right is what
+// the golden symbols and the comparison with qrcodegen check.)
+TEST(SymbolMatrix, BuildSymbolWritesEveryCell) {
   SymbolMatrix geometry;
   for (int v : {1, 2, 7, 40}) {
-    const int n = SymbolMatrix::SymbolSize(v);
-    const auto fn = Functions(geometry, v);
-    const int bitCount = clsQRCode::CodewordCount(v) * 8;
+    const int stride = SymbolMatrix::SymbolSize(v) + 3;
     std::mt19937 rng(static_cast<unsigned>(v));
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(bitCount) + 8, 1);
-    for (int k = 0; k < bitCount; ++k) bits[k] = static_cast<std::uint8_t>(rng() & 1);
-    std::vector<std::uint8_t> clean(static_cast<std::size_t>(n) * n, 0);
-    std::vector<std::uint8_t> dirty(static_cast<std::size_t>(n) * n, 0xA5);
-    SymbolMatrix::PlaceCodewords(clean.data(), fn.data(), v, bits.data(), bitCount);
-    SymbolMatrix::PlaceCodewords(dirty.data(), fn.data(), v, bits.data(), bitCount);
-    EXPECT_EQ(dirty, clean) << "version " << v;
-    int placed = 0;
-    for (int y = 0; y < n; ++y) {
-      for (int x = 0; x < n; ++x) {
-        const auto cell = clean[static_cast<std::size_t>(y) * n + x];
-        if (At(fn, v, x, y) != 0) {
-          EXPECT_EQ(cell, 0) << v << ": " << x << "," << y;
-        }
-        placed += cell;
-      }
-    }
-    int ones = 0;
-    for (int k = 0; k < bitCount; ++k) ones += bits[k];
-    EXPECT_EQ(placed, ones) << "version " << v << ": the bits past bitCount stay out";
-  }
-}
-
-// The one-pass placement with the mask must leave exactly the cells of the
-// placement followed by ApplyMask, for every mask, also when the bits run out
-// inside a column pair (the remainder modules then show the mask alone).
-TEST(SymbolMatrix, MaskedPlacementEqualsPlacementThenMask) {
-  SymbolMatrix geometry;
-  for (int v : {1, 2, 7, 21, 40}) {
-    const int n = SymbolMatrix::SymbolSize(v);
-    const auto fn = Functions(geometry, v);
-    const int fullCount = clsQRCode::CodewordCount(v) * 8;
-    std::mt19937 rng(static_cast<unsigned>(v) + 100);
-    std::vector<std::uint8_t> bits(static_cast<std::size_t>(fullCount));
-    for (auto& b : bits) b = static_cast<std::uint8_t>(rng() & 1);
-    for (int bitCount : {fullCount, fullCount / 2 + 3}) {
-      for (int mask : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8}) {
-        std::vector<std::uint8_t> expected(static_cast<std::size_t>(n) * n, 0x5A);
-        SymbolMatrix::PlaceCodewords(expected.data(), fn.data(), v, bits.data(), bitCount);
-        const int applied = SymbolMatrix::ApplyMask(expected.data(), n, mask);
-        std::vector<std::uint8_t> fused(static_cast<std::size_t>(n) * n, 0xA5);
-        EXPECT_EQ(SymbolMatrix::PlaceMaskedCodewords(fused.data(), fn.data(), v, bits.data(),
-                                                     bitCount, mask),
-                  applied);
-        EXPECT_EQ(fused, expected) << "version " << v << ", " << bitCount << " bits, mask " << mask;
-      }
+    std::vector<std::uint8_t> codewords(static_cast<std::size_t>(clsQRCode::CodewordCount(v)));
+    for (auto& c : codewords) c = static_cast<std::uint8_t>(rng());
+    for (int mask : {0, 5}) {
+      std::vector<std::uint8_t> clean(static_cast<std::size_t>(stride) * stride, 0);
+      std::vector<std::uint8_t> dirty(clean.size(), 0xA5);
+      EXPECT_EQ(geometry.BuildSymbol(clean.data(), v, 2, codewords.data(), mask), mask);
+      EXPECT_EQ(geometry.BuildSymbol(dirty.data(), v, 2, codewords.data(), mask), mask);
+      EXPECT_EQ(dirty, clean) << "version " << v << ", mask " << mask;
     }
   }
 }

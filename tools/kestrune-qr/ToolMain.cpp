@@ -24,7 +24,7 @@ namespace {
 
 // The most bytes any symbol carries (version 40-L, all digits): longer data
 // is refused by the encoder without being measured, and so is it here.
-constexpr std::size_t kMaxSymbolBytes = 7089;
+constexpr std::size_t kMaxSymbolBytes = clsQRCode::kMaxDataBytes;
 // BuildDataBits counts a 4-bit terminator that a full symbol may cut.
 constexpr int kTerminatorBits = 4;
 
