@@ -5,8 +5,8 @@
 #include "SymbolMatrix.h"
 
 #include <cstring>
-
-#include "BitBuffer.h"
+#include <memory>
+#include <vector>
 
 namespace kestrune {
 
@@ -167,130 +167,74 @@ void SymbolMatrix::DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t versi
 
 namespace {
 
-// The placement of PlaceCodewords; with kMask0 it also applies mask 0 on the
-// way, flipping each module where (x + y) is even, so that the data matrix
-// is walked once instead of twice.  In a column pair exactly one of the two
-// modules of a row is flipped, and which one alternates from row to row.
-template <bool kMask0>
-void Place(std::uint8_t* data, const std::uint8_t* function, std::int32_t n,
-           const std::uint8_t* bits, std::int32_t bitCount) {
-  const std::int32_t fstride = n + 3;
-  std::int32_t next = 0;
-  bool upwards = true;
-  // Column pairs from the right; column 6 (vertical timing) is skipped.
-  for (std::int32_t right = n - 1; right >= 1; right -= 2) {
-    if (right == 6) right = 5;
-    const std::int32_t y0 = upwards ? n - 1 : 0;
-    const std::ptrdiff_t dy = upwards ? -1 : 1;
-    const std::uint8_t* frow = function + static_cast<std::ptrdiff_t>(y0) * fstride + right;
-    std::uint8_t* drow = data + static_cast<std::ptrdiff_t>(y0) * n + right;
-    // The flips of the row's two modules in memory order (left, right).
-    std::uint16_t flip = 0;
-    if constexpr (kMask0) {
-      const std::uint8_t first[2] = {static_cast<std::uint8_t>((right - 1 + y0) % 2 == 0),
-                                     static_cast<std::uint8_t>((right + y0) % 2 == 0)};
-      std::memcpy(&flip, first, 2);
-    }
-    if (next + 2 * n <= bitCount) {
-      // The pair cannot run out of bits: no count check per module, and no
-      // branch either (a function module takes 0 and uses no bit).
-      const std::uint8_t* in = bits + next;
-      for (std::int32_t step = 0; step < n; ++step) {
-        std::uint16_t pair;
-        std::memcpy(&pair, frow - 1, 2);
-        if (pair == 0) {
-          // Both modules free, as in most rows: the right one takes the first
-          // bit, so the two bits go in swapped.
-          std::uint16_t two;
-          std::memcpy(&two, in, 2);
-          two = static_cast<std::uint16_t>(((two >> 8) | (two << 8)) ^ flip);
-          std::memcpy(drow - 1, &two, 2);
-          in += 2;
-        } else {
-          std::uint8_t flips[2];
-          std::memcpy(flips, &flip, 2);
-          for (std::int32_t k = 0; k >= -1; --k) {
-            const std::uint8_t isFree = frow[k] == kFree;
-            drow[k] = static_cast<std::uint8_t>((*in & (0u - isFree)) ^ flips[k + 1]);
-            in += isFree;
-          }
-        }
-        if constexpr (kMask0) flip ^= 0x0101;
-        frow += dy * fstride;
-        drow += dy * n;
-      }
-      next = static_cast<std::int32_t>(in - bits);
-    } else {
-      for (std::int32_t step = 0; step < n; ++step) {
-        std::uint8_t flips[2];
-        std::memcpy(flips, &flip, 2);
-        for (std::int32_t k = 0; k >= -1; --k) {
-          std::uint8_t bit = 0;
-          if (frow[k] == kFree && next < bitCount) bit = bits[next++];
-          drow[k] = bit ^ flips[k + 1];  // the remainder modules keep 0 before masking
-        }
-        if constexpr (kMask0) flip ^= 0x0101;
-        frow += dy * fstride;
-        drow += dy * n;
-      }
-    }
-    upwards = !upwards;
-  }
-  // Column 6 holds no data.
-  for (std::int32_t y = 0; y < n; ++y) {
-    data[static_cast<std::ptrdiff_t>(y) * n + 6] = kMask0 ? (y % 2 == 0) : 0;
-  }
-}
-
-// Merges the data matrix into the function matrix: every function module
-// keeps its colour (light 2 becomes 0), every free one takes the data bit.
-void Merge(std::uint8_t* function, const std::uint8_t* data, std::int32_t n) {
-  const std::int32_t stride = n + 3;
-  for (std::int32_t y = 0; y < n; ++y) {
-    std::uint8_t* frow = function + static_cast<std::ptrdiff_t>(y) * stride;
-    const std::uint8_t* drow = data + static_cast<std::ptrdiff_t>(y) * n;
-    for (std::int32_t x = 0; x < n; ++x) {
-      // Both cells are read whatever f is: a loop without branches.
-      const std::uint8_t f = frow[x];
-      const std::uint8_t d = drow[x];
-      frow[x] = (f != 0 ? f : d) & 1;
-    }
+// Whether mask pattern 0..7 inverts the module of row i, column j: the data
+// mask patterns of ISO/IEC 18004, Table 10.
+inline bool MaskHolds(std::int32_t mask, std::int32_t i, std::int32_t j) {
+  switch (mask) {
+    case 0:
+      return (i + j) % 2 == 0;
+    case 1:
+      return i % 2 == 0;
+    case 2:
+      return j % 3 == 0;
+    case 3:
+      return (i + j) % 3 == 0;
+    case 4:
+      return (i / 2 + j / 3) % 2 == 0;
+    case 5:
+      return (i * j) % 2 + (i * j) % 3 == 0;
+    case 6:
+      return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+    default:
+      return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
   }
 }
 
 }  // namespace
 
+const SymbolMatrix::Layout& SymbolMatrix::LayoutOf(std::int32_t version) const {
+  std::unique_ptr<const Layout>& slot = layouts_[version];
+  if (slot) return *slot;
+  const std::int32_t n = SymbolSize(version);
+  const std::int32_t stride = n + 3;
+  std::vector<std::uint8_t> function(static_cast<std::size_t>(stride) * stride, kFree);
+  DrawFunctionPatterns(function.data(), version);
+
+  auto layout = std::make_unique<Layout>();
+  // The function patterns merged (light 0, dark 1), the free modules holding
+  // mask 0's pattern; the extra columns and rows 0.
+  layout->base.assign(function.size(), 0);
+  for (std::int32_t y = 0; y < n; ++y) {
+    for (std::int32_t x = 0; x < n; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * stride + x;
+      layout->base[at] = function[at] == kFree ? MaskHolds(0, y, x) : function[at] & 1;
+    }
+  }
+  // The placement order of ISO/IEC 18004 7.7.3: column pairs from the right,
+  // column 6 (the vertical timing pattern) skipped, upwards and downwards in
+  // turn, the right-hand module of a row first, function modules passed over.
+  layout->walk.reserve(static_cast<std::size_t>(DataModuleCount(version)));
+  bool upwards = true;
+  for (std::int32_t right = n - 1; right >= 1; right -= 2) {
+    if (right == 6) right = 5;
+    for (std::int32_t step = 0; step < n; ++step) {
+      const std::int32_t y = upwards ? n - 1 - step : step;
+      for (std::int32_t x = right; x >= right - 1; --x) {
+        const std::int32_t at = y * stride + x;
+        if (function[at] == kFree) layout->walk.push_back(static_cast<std::uint16_t>(at));
+      }
+    }
+    upwards = !upwards;
+  }
+  slot = std::move(layout);
+  return *slot;
+}
+
 std::int32_t SymbolMatrix::ApplyMask(std::uint8_t* matrix, std::int32_t side, std::int32_t mask) {
   if (mask < 0 || mask > 7) mask = 0;
   if (matrix == nullptr) return mask;
-  // The data mask patterns of ISO/IEC 18004, Table 10.
-  using I = std::int32_t;
-  switch (mask) {
-    case 0:
-      InvertWhere(matrix, side, [](I i, I j) { return (i + j) % 2 == 0; });
-      break;
-    case 1:
-      InvertWhere(matrix, side, [](I i, I) { return i % 2 == 0; });
-      break;
-    case 2:
-      InvertWhere(matrix, side, [](I, I j) { return j % 3 == 0; });
-      break;
-    case 3:
-      InvertWhere(matrix, side, [](I i, I j) { return (i + j) % 3 == 0; });
-      break;
-    case 4:
-      InvertWhere(matrix, side, [](I i, I j) { return (i / 2 + j / 3) % 2 == 0; });
-      break;
-    case 5:
-      InvertWhere(matrix, side, [](I i, I j) { return (i * j) % 2 + (i * j) % 3 == 0; });
-      break;
-    case 6:
-      InvertWhere(matrix, side, [](I i, I j) { return ((i * j) % 2 + (i * j) % 3) % 2 == 0; });
-      break;
-    default:
-      InvertWhere(matrix, side, [](I i, I j) { return ((i + j) % 2 + (i * j) % 3) % 2 == 0; });
-      break;
-  }
+  InvertWhere(matrix, side,
+              [mask](std::int32_t i, std::int32_t j) { return MaskHolds(mask, i, j); });
   return mask;
 }
 
@@ -352,25 +296,35 @@ std::int32_t SymbolMatrix::BuildSymbol(std::uint8_t* matrix, std::int32_t versio
                                        std::int32_t mask) const {
   if (mask < 0 || mask > 7) mask = 0;
   if (matrix == nullptr || codewords == nullptr || version < 1 || version > 40) return mask;
-  const std::int32_t n = SymbolSize(version);
-  const std::int32_t stride = n + 3;
+  const Layout& layout = LayoutOf(version);
+  const std::int32_t stride = SymbolSize(version) + 3;
   const std::int32_t total = DataModuleCount(version) / 8;
 
-  // On the stack and not cleared: the codewords fill the stream, and
-  // placement writes every cell of the data matrix.
-  std::uint8_t codewordBits[BitBuffer::kSize];
-  for (std::int32_t p = 0; p < total; ++p) BitBuffer::PutByte(&codewordBits[8 * p], codewords[p]);
-  std::uint8_t dataMatrix[177 * 177];
-
-  std::memset(matrix, 0, static_cast<std::size_t>(stride) * stride);
-  DrawFunctionPatterns(matrix, version);
-  if (mask == 0) {
-    Place<true>(dataMatrix, matrix, n, codewordBits, 8 * total);
-  } else {
-    Place<false>(dataMatrix, matrix, n, codewordBits, 8 * total);
-    ApplyMask(dataMatrix, n, mask);
+  // Row by row: a copy of a whole symbol at once would be one long string
+  // operation, counted byte by byte by instruction-counting tools.
+  for (std::int32_t y = 0; y < stride; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * stride;
+    std::memcpy(matrix + row, layout.base.data() + row, static_cast<std::size_t>(stride));
   }
-  Merge(matrix, dataMatrix, n);
+  const std::uint16_t* walk = layout.walk.data();
+  if (mask == 0) {
+    // The free modules hold mask 0's pattern already: each codeword bit is
+    // XORed in, and the remainder modules keep the pattern alone.
+    for (std::int32_t p = 0; p < total; ++p, walk += 8) {
+      const std::uint32_t c = codewords[p];
+      for (std::int32_t b = 0; b < 8; ++b) {
+        matrix[walk[b]] ^= static_cast<std::uint8_t>((c >> (7 - b)) & 1);
+      }
+    }
+  } else {
+    const auto modules = static_cast<std::int32_t>(layout.walk.size());
+    for (std::int32_t k = 0; k < modules; ++k) {
+      const std::int32_t at = walk[k];
+      const std::int32_t y = at / stride;
+      const std::uint8_t bit = k < 8 * total ? (codewords[k / 8] >> (7 - k % 8)) & 1 : 0;
+      matrix[at] = bit ^ static_cast<std::uint8_t>(MaskHolds(mask, y, at - y * stride));
+    }
+  }
   if (version >= 7) WriteVersionInfo(matrix, version);
   WriteFormatInfo(matrix, version, ecLevel, mask);
   return mask;

@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace kestrune {
 
@@ -58,7 +60,18 @@ class SymbolMatrix {
                                    std::int32_t steps);
 
  private:
+  // What BuildSymbol needs of one version, made on its first use and kept:
+  // the function patterns merged (0 light, 1 dark), with mask 0's pattern on
+  // the free modules and the information areas light, side n + 3; and the
+  // offsets of the free modules in that matrix, in placement order.
+  struct Layout {
+    std::vector<std::uint8_t> base;
+    std::vector<std::uint16_t> walk;
+  };
+  const Layout& LayoutOf(std::int32_t version) const;
+
   std::array<std::uint8_t, 41> alignSpacing_{};
+  mutable std::array<std::unique_ptr<const Layout>, 41> layouts_;
 };
 
 }  // namespace kestrune

@@ -17,6 +17,11 @@ namespace {
 constexpr std::int32_t kClassFirst[3] = {1, 10, 27};
 constexpr std::int32_t kClassLast[3] = {9, 26, 40};
 
+// The largest symbol: version 40, 3706 codewords, a function matrix of side
+// 177 + 3.
+constexpr std::int32_t kLargestCodewordCount = 3706;
+constexpr std::int32_t kLargestStride = 180;
+
 }  // namespace
 
 clsQRCode::clsQRCode() : field_(std::make_shared<clsFiniteField>()) {
@@ -38,12 +43,15 @@ mdlFakeBarCode::PicturePtr clsQRCode::Encode(const std::uint8_t* data, std::int3
                                              std::int32_t version, std::int32_t ecLevel,
                                              std::int32_t mask) {
   // The window has no error handler: the only thing that can fail here is
-  // memory for the working buffers, and that too is just "no picture".
+  // memory for the picture, and that too is just "no picture".
   try {
-    const auto symbol = MakeSymbol(data, length, version, ecLevel, mask, false);
-    if (!symbol) return nullptr;
-    const std::int32_t side = symbol->Side() + 3;
-    return mdlFakeBarCode::MatrixToPicture(symbol->matrix.data(), side, side, 4, 4, 1, 1);
+    // On the stack and not cleared: both are written whole.
+    std::uint8_t codewords[kLargestCodewordCount];
+    std::uint8_t matrix[kLargestStride * kLargestStride];
+    const auto made = MakeSymbol(data, length, version, ecLevel, mask, codewords, matrix, nullptr);
+    if (!made) return nullptr;
+    const std::int32_t side = SymbolSize(made->fit.version) + 3;
+    return mdlFakeBarCode::MatrixToPicture(matrix, side, side, 4, 4, 1, 1);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -61,7 +69,22 @@ mdlFakeBarCode::PicturePtr clsQRCode::Encode(std::span<const std::uint8_t> data,
 std::optional<clsQRCode::Symbol> clsQRCode::EncodeSymbol(const std::uint8_t* data,
                                                          std::int32_t length, std::int32_t version,
                                                          std::int32_t ecLevel, std::int32_t mask) {
-  return MakeSymbol(data, length, version, ecLevel, mask, true);
+  std::vector<std::uint8_t> codewords(kLargestCodewordCount);
+  std::vector<std::uint8_t> matrix(kLargestStride * kLargestStride);
+  Symbol symbol;
+  const auto made = MakeSymbol(data, length, version, ecLevel, mask, codewords.data(),
+                               matrix.data(), &symbol.segments);
+  if (!made) return std::nullopt;
+  symbol.version = made->fit.version;
+  symbol.ecLevel = ecLevel < 1 || ecLevel > 4 ? 2 : ecLevel;
+  symbol.mask = made->mask;
+  symbol.dataBits = made->fit.dataBits;
+  const std::int32_t stride = symbol.Side() + 3;
+  codewords.resize(static_cast<std::size_t>(CodewordCount(symbol.version)));
+  matrix.resize(static_cast<std::size_t>(stride) * stride);
+  symbol.codewords = std::move(codewords);
+  symbol.matrix = std::move(matrix);
+  return symbol;
 }
 
 std::int32_t clsQRCode::BuildDataBits(std::uint8_t* bits, const std::uint8_t* data, std::int32_t n,
@@ -74,31 +97,24 @@ std::int32_t clsQRCode::BuildDataBits(std::uint8_t* bits, const std::uint8_t* da
   return count;
 }
 
-std::optional<clsQRCode::Symbol> clsQRCode::MakeSymbol(const std::uint8_t* data,
-                                                       std::int32_t length, std::int32_t version,
-                                                       std::int32_t ecLevel, std::int32_t mask,
-                                                       bool listSegments) {
+std::optional<clsQRCode::Made> clsQRCode::MakeSymbol(const std::uint8_t* data, std::int32_t length,
+                                                     std::int32_t version, std::int32_t ecLevel,
+                                                     std::int32_t mask, std::uint8_t* codewords,
+                                                     std::uint8_t* matrix,
+                                                     std::vector<Segment>* segments) {
   if (ecLevel < 1 || ecLevel > 4) ecLevel = 2;
   if (version < 0) return std::nullopt;
   if (length < 0 || data == nullptr) length = 0;
-
   // A huge clipboard text costs no segmentation pass.
   if (length > kMaxDataBytes) return std::nullopt;
 
   DataSegmentation segmentation(data, length);
   const std::optional<Fit> fit = ChooseVersion(segmentation, version, ecLevel);
   if (!fit) return std::nullopt;
-  std::optional<std::vector<std::uint8_t>> codewords = BuildCodewords(segmentation, *fit, ecLevel);
-  if (!codewords) return std::nullopt;
-  Symbol symbol;
-  symbol.matrix = BuildMatrix(*codewords, fit->version, ecLevel, mask, symbol.mask);
-
-  symbol.version = fit->version;
-  symbol.ecLevel = ecLevel;
-  symbol.dataBits = fit->dataBits;
-  if (listSegments) symbol.segments = segmentation.Segments();
-  symbol.codewords = std::move(*codewords);
-  return symbol;
+  if (!BuildCodewords(segmentation, *fit, ecLevel, codewords)) return std::nullopt;
+  const std::int32_t used = geometry_.BuildSymbol(matrix, fit->version, ecLevel, codewords, mask);
+  if (segments != nullptr) *segments = segmentation.Segments();
+  return Made{*fit, used};
 }
 
 std::optional<clsQRCode::Fit> clsQRCode::ChooseVersion(DataSegmentation& segmentation,
@@ -128,14 +144,14 @@ std::optional<clsQRCode::Fit> clsQRCode::ChooseVersion(DataSegmentation& segment
   return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> clsQRCode::BuildCodewords(
-    const DataSegmentation& segmentation, const Fit& fit, std::int32_t ecLevel) {
+bool clsQRCode::BuildCodewords(const DataSegmentation& segmentation, const Fit& fit,
+                               std::int32_t ecLevel, std::uint8_t* codewords) {
   const std::int32_t v = fit.version;
   // Data stream, terminator (cut where it does not fit) and pad codewords.
   // On the stack and not cleared: every element is written before it is read.
   std::uint8_t dataBits[kBitBufferSize];
   const std::int32_t written = segmentation.Write(dataBits);
-  if (written != fit.dataBits || written > kBitBufferSize) return std::nullopt;
+  if (written != fit.dataBits || written > kBitBufferSize) return false;
   const std::int32_t capacity = DataCapacity(v, ecLevel);
   const std::int32_t capacityBits = 8 * capacity;
   if (written < capacityBits) {
@@ -156,7 +172,6 @@ std::optional<std::vector<std::uint8_t>> clsQRCode::BuildCodewords(
   if (!coder_) coder_ = std::make_unique<clsReedSolomon>();
   coder_->Setup(longLength, ecLength, field_, 0, 0);
 
-  std::vector<std::uint8_t> codewords(static_cast<std::size_t>(CodewordCount(v)));
   std::int32_t block[kBlockBufferSize];
   std::int32_t next = 0;  // first data codeword of the current block
   for (std::int32_t j = 0; j < blocks; ++j) {
@@ -178,16 +193,7 @@ std::optional<std::vector<std::uint8_t>> clsQRCode::BuildCodewords(
     }
     next += count;
   }
-  return codewords;
-}
-
-std::vector<std::uint8_t> clsQRCode::BuildMatrix(const std::vector<std::uint8_t>& codewords,
-                                                 std::int32_t version, std::int32_t ecLevel,
-                                                 std::int32_t mask, std::int32_t& maskUsed) const {
-  const std::int32_t stride = SymbolSize(version) + 3;
-  std::vector<std::uint8_t> matrix(static_cast<std::size_t>(stride) * stride);
-  maskUsed = geometry_.BuildSymbol(matrix.data(), version, ecLevel, codewords.data(), mask);
-  return matrix;
+  return true;
 }
 
 }  // namespace kestrune

@@ -117,26 +117,31 @@ class clsQRCode {
     std::int32_t dataBits;
   };
 
-  // EncodeSymbol's work; listSegments false leaves Symbol::segments empty
-  // (Encode needs no segment list, and making one costs a segmentation pass).
-  std::optional<Symbol> MakeSymbol(const std::uint8_t* data, std::int32_t length,
-                                   std::int32_t version, std::int32_t ecLevel, std::int32_t mask,
-                                   bool listSegments);
+  // What MakeSymbol made besides the two buffers.
+  struct Made {
+    Fit fit;
+    std::int32_t mask;  // the mask applied
+  };
+
+  // The work of Encode and EncodeSymbol: the symbol of the request, its
+  // interleaved codewords into codewords[0 .. CodewordCount-1] and its
+  // finished matrix into matrix (side SymbolSize + 3); the segment list into
+  // *segments when that is not null (making it costs a trace of the pass).
+  // Nothing when the data does not fit.
+  std::optional<Made> MakeSymbol(const std::uint8_t* data, std::int32_t length,
+                                 std::int32_t version, std::int32_t ecLevel, std::int32_t mask,
+                                 std::uint8_t* codewords, std::uint8_t* matrix,
+                                 std::vector<Segment>* segments);
   // The version for the request (the smallest that fits for 0 or > 40), or
-  // nothing when the data does not fit.
-  // The segmentation keeps the pass of the last class it measured, the one
-  // chosen.
+  // nothing when the data does not fit.  The segmentation keeps the pass of
+  // the last class it measured, the one chosen.
   std::optional<Fit> ChooseVersion(DataSegmentation& segmentation, std::int32_t version,
                                    std::int32_t ecLevel) const;
-  // The interleaved data and EC codewords of the stream measured for `fit`;
-  // nothing when the written stream is not the one measured.
-  std::optional<std::vector<std::uint8_t>> BuildCodewords(const DataSegmentation& segmentation,
-                                                          const Fit& fit, std::int32_t ecLevel);
-  // The finished function matrix (side SymbolSize + 3) of the codewords;
-  // maskUsed receives the mask applied.
-  std::vector<std::uint8_t> BuildMatrix(const std::vector<std::uint8_t>& codewords,
-                                        std::int32_t version, std::int32_t ecLevel,
-                                        std::int32_t mask, std::int32_t& maskUsed) const;
+  // The interleaved data and EC codewords of the stream measured for `fit`
+  // into codewords[0 .. CodewordCount-1]; false when the written stream is
+  // not the one measured.
+  bool BuildCodewords(const DataSegmentation& segmentation, const Fit& fit, std::int32_t ecLevel,
+                      std::uint8_t* codewords);
 
   std::shared_ptr<clsFiniteField> field_;
   std::unique_ptr<clsReedSolomon> coder_;

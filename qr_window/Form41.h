@@ -29,10 +29,9 @@
 #include "Settings.h"
 #include "Shell.h"
 
-class clsQRCode;
-
 namespace kestrune {
 
+class clsQRCode;
 class LabelCommands;
 class MapLinkCommands;
 class PageCommands;
