@@ -246,6 +246,18 @@ inline bool EightDigits(const std::uint8_t* data) {
   return (x & kTop) == 0 && (fromZero & ~pastNine & kTop) == kTop;
 }
 
+// Whether a row's only possible state is the byte state.
+inline bool OnlyByte(const Row& row) {
+  return row.cost[kNumeric] == kImpossible && row.cost[kAlphanumeric] == kImpossible &&
+         row.cost[kKanji] == kImpossible;
+}
+
+// Whether position i >= 1 can only be a byte: no digit or other
+// alphanumeric character, and no Kanji pair with the byte before.
+inline bool ByteOnly(const std::uint8_t* data, std::int32_t i) {
+  return kTables.charClass[data[i]] == 0 && !KanjiPair(data[i - 1], data[i]);
+}
+
 // Runs the forward pass over data[0 .. n-1] (n >= 1), writing 4 predecessor
 // modes per position to pred, and returns the last row.
 Row ForwardRows(const std::uint8_t* data, std::int32_t n, const ClassCosts& c, std::int8_t* pred) {
@@ -262,6 +274,31 @@ Row ForwardRows(const std::uint8_t* data, std::int32_t n, const ClassCosts& c, s
       // p2 now lags more than one position behind, which is harmless: it is
       // only read for a Kanji pair ending at the next position, whose lead
       // byte would be the run's last digit, and a digit never leads a pair.
+      i = end - 1;
+      continue;
+    }
+    if (i > 0 && OnlyByte(*p1) && ByteOnly(data, i)) {
+      // Where position i-1 can only be a byte and so can i, the byte state
+      // continues (or, full, opens anew) and every other state stays
+      // impossible: Step's result without its candidates, run by run.
+      std::int32_t cost = p1->cost[kByte], run = p1->run[kByte];
+      std::int32_t costBefore = cost, runBefore = run;
+      std::int32_t end = i;
+      do {
+        costBefore = cost;
+        runBefore = run;
+        const bool full = run >= c.longest[kByte];
+        cost += full ? c.open[kByte] : 8;
+        run = full ? 1 : run + 1;
+        ++end;
+      } while (end < n && ByteOnly(data, end));
+      std::memset(pred + 4 * static_cast<std::size_t>(i), 0, 4 * static_cast<std::size_t>(end - i));
+      // The rows of end-2 and end-1 (the Kanji state reads two back).
+      *p2 = {{costBefore, kImpossible, kImpossible, kImpossible}, {runBefore, 0, 0, 0}};
+      *current = {{cost, kImpossible, kImpossible, kImpossible}, {run, 0, 0, 0}};
+      Row* const older = p1;
+      p1 = current;
+      current = older;
       i = end - 1;
       continue;
     }
