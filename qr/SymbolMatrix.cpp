@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "BitBuffer.h"
+
 namespace kestrune {
 
 namespace {
@@ -311,10 +313,8 @@ std::int32_t SymbolMatrix::BuildSymbol(std::uint8_t* matrix, std::int32_t versio
     // The free modules hold mask 0's pattern already: each codeword bit is
     // XORed in, and the remainder modules keep the pattern alone.
     for (std::int32_t p = 0; p < total; ++p, walk += 8) {
-      const std::uint32_t c = codewords[p];
-      for (std::int32_t b = 0; b < 8; ++b) {
-        matrix[walk[b]] ^= static_cast<std::uint8_t>((c >> (7 - b)) & 1);
-      }
+      const std::uint8_t* const bits = bitbuffer_detail::kSpread[codewords[p]].bits;
+      for (std::int32_t b = 0; b < 8; ++b) matrix[walk[b]] ^= bits[b];
     }
   } else {
     const auto modules = static_cast<std::int32_t>(layout.walk.size());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mdlFakeBarCode.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrune::mdlFakeBarCode {
@@ -13,23 +14,36 @@ PicturePtr MatrixToPicture(const std::uint8_t* cells, int width, int height, int
   }
   const int w = width + left + right;
   const int h = height + top + bottom;
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h, kWhite);
+  // Appended a row at a time from one row of white: clearing the whole
+  // raster first would write every pixel twice.
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(w), kWhite);
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < top; ++y) pixels.insert(pixels.end(), row.begin(), row.end());
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* src = cells + static_cast<std::size_t>(y) * width;
-    std::uint8_t* dst = &pixels[static_cast<std::size_t>(y + top) * w + left];
+    std::uint8_t* dst = row.data() + left;
+    std::memcpy(dst, src, static_cast<std::size_t>(width));
     // The colour table maps 0 white, 1 black, 2 grey and every other entry
-    // black; a row of a finished matrix holds only 0 and 1 and is copied.
-    std::uint8_t other = 0;
-    for (int x = 0; x < width; ++x) other |= src[x];
-    if ((other & ~1) == 0) {
-      std::memcpy(dst, src, static_cast<std::size_t>(width));
-      continue;
+    // black; a row of a finished matrix holds only 0 and 1 and stays as it is.
+    std::uint64_t other = 0;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, src + x, 8);
+      other |= word;
     }
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t c = src[x];
-      dst[x] = c == kGrey ? kGrey : static_cast<std::uint8_t>(c != kWhite);
+    for (; x < width; ++x) other |= src[x];
+    if ((other & ~0x0101010101010101ull) != 0) {
+      for (x = 0; x < width; ++x) {
+        const std::uint8_t c = dst[x];
+        dst[x] = c == kGrey ? kGrey : static_cast<std::uint8_t>(c != kWhite);
+      }
     }
+    pixels.insert(pixels.end(), row.begin(), row.end());
   }
+  std::fill(row.begin(), row.end(), kWhite);
+  for (int y = 0; y < bottom; ++y) pixels.insert(pixels.end(), row.begin(), row.end());
   return BitmapToPicture(std::make_unique<Picture>(w, h, std::move(pixels)));
 }
 
