@@ -5,10 +5,10 @@
 // checks the speed and density goal at equal work.  Our "Automatic" mask is
 // mask 0 and we score no masks, so the goal is set against the peers with
 // mask 0 fixed (their defaults score all eight masks and are shown beside):
-//   - where our symbol is version 40, at least 3 times faster than
-//     libqrencode with mask 0 and at least 12 times faster than qrcodegen
+//   - where our symbol is version 40, at least 4 times faster than
+//     libqrencode with mask 0 and at least 25 times faster than qrcodegen
 //     with mask 0;
-//   - for the single 20-digit work-order number, at least 1.5 times faster
+//   - for the single 20-digit work-order number, at least 3 times faster
 //     than libqrencode with mask 0;
 //   - on no text a larger version than any peer.
 // Exit status 1 when the goal is missed.
@@ -27,9 +27,9 @@
 namespace {
 
 // Goal ratios, peer time / our time.
-constexpr double kVersion40OverQrencodeMask0 = 3.0;
-constexpr double kVersion40OverQrcodegenMask0 = 12.0;
-constexpr double kSmallOverQrencodeMask0 = 1.5;
+constexpr double kVersion40OverQrencodeMask0 = 4.0;
+constexpr double kVersion40OverQrcodegenMask0 = 25.0;
+constexpr double kSmallOverQrencodeMask0 = 3.0;
 const char* const kSmallCase = "digits-20";
 
 constexpr Encoder kPeers[] = {Encoder::kQrencode, Encoder::kQrencodeMask0, Encoder::kQrcodegen,
