@@ -207,20 +207,41 @@ inline void Step(const std::uint8_t* data, std::int32_t i, const Row& p1, const 
 // byte).  `row` holds the state of begin - 1 on entry and that of end - 1 on
 // return.  Not inlined, so that it does not crowd the registers of the
 // general pass's loop.
+//
+// Once a position's numeric state continues its segment and the byte and
+// alphanumeric states both open from it, every following digit does the
+// same until the numeric segment is full: a continuing digit costs at most
+// 4 bits, less than continuing a byte (8) or an alphanumeric pair (5 after
+// an opening), and opening from the other states costs more than opening
+// from the numeric one.  The pass then writes that outcome without trying
+// the candidates.
 [[gnu::noinline]] void DigitRun(std::int32_t begin, std::int32_t end, const ClassCosts& c, Row& row,
                                 std::int8_t* pred) {
   Row r = row;
+  bool settled = false;
   for (std::int32_t i = begin; i < end; ++i) {
+    std::int8_t* const p = pred + 4 * i;
+    const std::int32_t run = r.run[kNumeric];
+    if (settled && run < c.longest[kNumeric]) {
+      const std::int32_t from = r.cost[kNumeric];
+      r = {{from + c.open[kByte], from + (static_cast<std::uint32_t>(run) % 3 == 0 ? 4 : 3),
+            from + c.open[kAlphanumeric], kImpossible},
+           {1, run + 1, 1, 0}};
+      p[kByte] = p[kNumeric] = p[kAlphanumeric] = kNumeric;
+      p[kKanji] = 0;
+      continue;
+    }
     const Pick b0 = Opener(r, 0), b1 = Opener(r, 1), b2 = Opener(r, 2);
     const Pick byte = Relax<kByte>(r, kNone, Cheaper(b1, b2), c);
     const Pick numeric = Relax<kNumeric>(r, b0, b2, c);
     const Pick alnum = Relax<kAlphanumeric>(r, Cheaper(b0, b1), kNone, c);
     r = {{byte.cost, numeric.cost, alnum.cost, kImpossible}, {byte.run, numeric.run, alnum.run, 0}};
-    std::int8_t* const p = pred + 4 * i;
     p[kByte] = static_cast<std::int8_t>(byte.from);
     p[kNumeric] = static_cast<std::int8_t>(numeric.from);
     p[kAlphanumeric] = static_cast<std::int8_t>(alnum.from);
     p[kKanji] = 0;
+    settled = byte.from == kNumeric && byte.run == 1 && alnum.from == kNumeric && alnum.run == 1 &&
+              numeric.from == kNumeric && numeric.run > 1;
   }
   row = r;
 }
