@@ -110,11 +110,19 @@ bool clsReedSolomon::Setup(std::int32_t k, std::int32_t e,
 
   // Entries above the old length are 0 already: clear only up to it.
   const std::int32_t used = ecLength_ > e ? ecLength_ : e;
+  const bool same = e == ecLength_ && c == primitive_ && d == firstRoot_ && built_ &&
+                    built_->field == field_.get() && built_->size == field_->Size() &&
+                    built_->polynomial == field_->Polynomial() &&
+                    built_->primitive == field_->PrimitiveElement();
   dataLength_ = k;
   ecLength_ = e;
   primitive_ = c;
   firstRoot_ = d;
+  // The generator depends only on e, c, d and the field: an encoder sets up
+  // every symbol, mostly with the generator it has.
+  if (same) return true;
   const clsFiniteField& f = *field_;
+  built_ = BuiltFor{field_.get(), f.Size(), f.Polynomial(), f.PrimitiveElement()};
 
   // r = c^d by square-and-multiply.
   std::int32_t r = (d & 1) ? c : 1;

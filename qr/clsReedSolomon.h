@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "clsFiniteField.h"
 
@@ -46,6 +47,12 @@ class clsReedSolomon {
   std::int32_t primitive_ = 0;
   std::int32_t firstRoot_ = 0;
   std::array<std::int32_t, kMaxLength> generator_{};
+  // The field the generator was built in, as it was then.
+  struct BuiltFor {
+    const clsFiniteField* field;
+    std::int32_t size, polynomial, primitive;
+  };
+  std::optional<BuiltFor> built_;
 };
 
 }  // namespace kestrune

@@ -161,5 +161,41 @@ TEST(ReedSolomon, AShorterSetupLeavesNoOldCoefficients) {
   EXPECT_EQ(a, b);
 }
 
+// A Setup with the degree, element and first root of the one before keeps its
+// generator; a change of any of them or of the field builds it anew.
+TEST(ReedSolomon, RepeatedSetupsGiveTheGeneratorOfAFreshOne) {
+  const auto field = QrField();
+  auto other = std::make_shared<clsFiniteField>();
+  other->Init(256, 301, 2);  // x^8 + x^5 + x^3 + x^2 + 1, another GF(256)
+  struct Step {
+    std::shared_ptr<clsFiniteField> field;
+    int k, e, c, d;
+  };
+  const Step steps[] = {{field, 16, 10, 0, 0}, {field, 15, 10, 0, 0}, {field, 15, 10, 0, 1},
+                        {field, 15, 10, 3, 1}, {other, 15, 10, 3, 1}, {field, 15, 10, 3, 1},
+                        {field, 20, 28, 2, 0}, {field, 20, 10, 2, 0}};
+  clsReedSolomon reused;
+  for (const Step& step : steps) {
+    ASSERT_TRUE(reused.Setup(step.k, step.e, step.field, step.c, step.d));
+    clsReedSolomon fresh;
+    ASSERT_TRUE(fresh.Setup(step.k, step.e, step.field, step.c, step.d));
+    for (int j = 0; j < clsReedSolomon::kMaxLength; ++j) {
+      ASSERT_EQ(reused.GeneratorCoefficient(j), fresh.GeneratorCoefficient(j))
+          << "e " << step.e << ", c " << step.c << ", d " << step.d << ": " << j;
+    }
+  }
+  // The same field object set up anew as another field.
+  auto changing = std::make_shared<clsFiniteField>();
+  changing->Init(256, 285, 2);
+  ASSERT_TRUE(reused.Setup(16, 10, changing, 2, 0));
+  changing->Init(256, 301, 2);
+  ASSERT_TRUE(reused.Setup(16, 10, changing, 2, 0));
+  clsReedSolomon fresh;
+  ASSERT_TRUE(fresh.Setup(16, 10, other, 2, 0));
+  for (int j = 0; j < clsReedSolomon::kMaxLength; ++j) {
+    ASSERT_EQ(reused.GeneratorCoefficient(j), fresh.GeneratorCoefficient(j)) << j;
+  }
+}
+
 }  // namespace
 }  // namespace kestrune
