@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrintPreviewDialog>
 #include <QTemporaryDir>
 
 #include "FakePlatform.h"
 #include "ImageRead.h"
+#include "PreviewDriver.h"
 #include "PrintedPage.h"
 #include "PrivateCups.h"
 #include "QrWindowOn.h"
@@ -173,6 +176,30 @@ TEST(LabelPrintTest, LongLinesStayInTheirCell) {
     EXPECT_FALSE(text.contains(line)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"[后坛]03080010000320000001"_s)) << text.toStdString();
   }
+}
+
+// The window closed by its timer while the preview is open: the preview
+// goes with it, nothing prints and nothing changes.
+TEST(LabelPrintTest, WindowClosedUnderThePreview) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(u"closed.pdf"_s);
+  LabelWindow window(std::make_shared<RecordingPrinter>(QtPrinter::ToPdfFile(pdf)));
+  window.fake.settings->values.remove(u"LabelPreview"_s);
+  window.form->Show();
+  const QString caption = window.form->Caption();
+  bool shown = false;
+  testing::WhenPreviewShows([&](QPrintPreviewDialog&) {
+    shown = true;
+    window.form->Unload();
+  });
+  window.Print(u"11"_s);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(window.form->IsUnloaded());
+  EXPECT_TRUE(window.printer->last.cancelled);
+  EXPECT_FALSE(QFileInfo::exists(pdf));
+  EXPECT_EQ(window.form->wz2, u"ABC"_s);
+  EXPECT_EQ(window.form->Caption(), caption);
+  EXPECT_EQ(window.fake.dialogs->AskedSoFar().size(), 2u);  // no message
 }
 
 // Through the real default-printer path: first with no default queue (a

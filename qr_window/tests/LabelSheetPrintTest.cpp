@@ -254,7 +254,8 @@ TEST(LabelSheetPrintTest, CalibrationPageOutlinesTheCells) {
 
 // Through the default queue of a private CUPS: the preview shows the three
 // pages and, closed, sends nothing; its "打印" sends the sheet as one job.
-// Then, without the preview, the time from the command to the spooled job.
+// Then, without the preview and on the paper's frame, the time from the
+// command to the spooled job.
 TEST(LabelSheetPrintTest, PreviewThenTheDefaultPrinter) {
   if (!testing::PrivateCups::Installed())
     GTEST_SKIP() << "cupsd or lpadmin is not installed (cups-daemon, cups-client)";
@@ -290,7 +291,10 @@ TEST(LabelSheetPrintTest, PreviewThenTheDefaultPrinter) {
   EXPECT_EQ(cups.WaitForJob(300), QString());  // one job
   ExpectSheet(job, sheets.printer.last.frameMm, entries, 23, 0, 5);
 
+  // Straight to the queue, and on the paper's millimetres: cell 11 of
+  // page 2 where a pre-cut sheet has it.
   sheets.settings->SetValue(u"LabelPreview"_s, u"false"_s);
+  sheets.settings->SetValue(u"LabelFrame"_s, u"paper"_s);
   QElapsedTimer fromClick;
   fromClick.start();
   sheets.PrintList(entries, u"64"_s);
@@ -299,6 +303,12 @@ TEST(LabelSheetPrintTest, PreviewThenTheDefaultPrinter) {
   ::testing::Test::RecordProperty("click_to_spool_ms", static_cast<int>(fromClick.elapsed()));
   ASSERT_FALSE(direct.isEmpty()) << cups.Error().toStdString();
   EXPECT_EQ(testing::PdfPageCount(direct), 3);
+  const QPointF cell11 = ExpectCodeAt(testing::RenderPdfPage(direct, kDpi, 2),
+                                      sheets.printer.last.frameMm, QPointF(5, 13), entries[1]);
+  EXPECT_NEAR(cell11.x(), 5.0, 0.2);
+  EXPECT_NEAR(cell11.y(), 13.0, 0.2);
+  ::testing::Test::RecordProperty(
+      "paper_cell_11_mm", QString::asprintf("%.2f, %.2f", cell11.x(), cell11.y()).toStdString());
 }
 
 }  // namespace
