@@ -25,14 +25,25 @@ BoardRead ReadBoard(BoardDatabase& database, const BoardLocation& location) {
   return connection->Read(QString::fromUtf16(kBoardQuery));
 }
 
-BoardWrite PostEntry(BoardDatabase& database, const BoardLocation& location, const QString& entry) {
+BoardWrite PostEntry(BoardDatabase& database, const BoardLocation& location,
+                     const QString& dateTime, const QString& message) {
+  if (MessageTooLong(message)) return {BoardStatus::TooLong, {}};
   BoardWrite failure;
   const auto connection = Connect(database, location, failure);
   if (!connection) return failure;
-  const BoardRead board = connection->Read(QString::fromUtf16(kBoardQuery));
+  const QString query = QString::fromUtf16(kBoardQuery);
+  const QString table = QString::fromUtf16(kBoardTable);
+  const QString column = QString::fromUtf16(kBoardColumn);
+  const BoardRead board = connection->Read(query);
   if (board.status != BoardStatus::Ok) return {board.status, board.detail};
-  return connection->Replace(QString::fromUtf16(kBoardTable), QString::fromUtf16(kBoardColumn),
-                             board.text, board.isNull, BoardAfterPost(entry, board.text));
+  const QString value = BoardAfterPost(BoardEntry(dateTime, message), board.text);
+  const BoardWrite write = connection->Replace(table, column, board.text, board.isNull, value);
+  if (write.status != BoardStatus::Changed || board.isNull) return write;
+  // Either another post came first, or the stored text does not read back
+  // as stored.  Only in the second case does it still read the same.
+  const BoardRead again = connection->Read(query);
+  if (again.status != BoardStatus::Ok || again.isNull || again.text != board.text) return write;
+  return connection->ReplaceLocked(table, column, query, board.text, value);
 }
 
 }  // namespace kestrune

@@ -23,10 +23,16 @@ struct BoardLocation {
 // NoRow).  Any other failure is in status and detail.
 BoardRead ReadBoard(BoardDatabase& database, const BoardLocation& location);
 
-// Puts `entry` in front of the board, as one compare-and-swap: the board is
-// read, the new value built from it and written only while the stored value
-// is still the one read.  Ok: stored.  Changed: another post came first,
-// nothing stored.  NoRow: the table has no row, nothing stored.
-BoardWrite PostEntry(BoardDatabase& database, const BoardLocation& location, const QString& entry);
+// Puts the entry of `message` stamped `dateTime` (GeneralDateTime) in front
+// of the board, as one compare-and-swap: the board is read, the new value
+// built from it and written only while the stored value is still the one
+// read.  A stored value that never compares equal to what it reads as (text
+// the driver cannot decode losslessly) is replaced under the database's
+// write lock instead, while it still reads the same.  Ok: stored.  TooLong:
+// the message is over kMaxMessageLength, no connection made.  Changed:
+// another post came first, nothing stored.  NoRow: the table has no row,
+// nothing stored.
+BoardWrite PostEntry(BoardDatabase& database, const BoardLocation& location,
+                     const QString& dateTime, const QString& message);
 
 }  // namespace kestrune

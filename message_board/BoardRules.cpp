@@ -54,8 +54,22 @@ QString CutBoard(const QString& board) {
   return board.left(length);
 }
 
+QString WithoutLoneSurrogates(const QString& text) {
+  QString valid = text;
+  const qsizetype n = valid.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = valid[i];
+    if (c.isHighSurrogate() && i + 1 < n && valid[i + 1].isLowSurrogate()) {
+      ++i;
+    } else if (c.isSurrogate()) {
+      valid[i] = QChar(QChar::ReplacementCharacter);
+    }
+  }
+  return valid;
+}
+
 QString BoardAfterPost(const QString& entry, const QString& board) {
-  return CutBoard(entry + u"\r\n\r\n"_s + board);
+  return CutBoard(entry + u"\r\n\r\n"_s + WithoutLoneSurrogates(board.left(kMaxBoardLength + 1)));
 }
 
 QString BoardConnectionString(const QString& password, const QString& userId,

@@ -33,7 +33,12 @@ bool MessageTooLong(const QString& message);
 // would leave the first half of a surrogate pair at the end.
 QString CutBoard(const QString& board);
 
-// The board after a post: entry, CRLF, CRLF, then the old board, cut.
+// `text` with every unpaired surrogate replaced by U+FFFD, so that what is
+// written back is valid UTF-16 whatever the driver read.
+QString WithoutLoneSurrogates(const QString& text);
+
+// The board after a post: entry, CRLF, CRLF, then the old board, cut; an
+// unpaired surrogate of the old board becomes U+FFFD.
 QString BoardAfterPost(const QString& entry, const QString& board);
 
 // "Provider=SQLOLEDB;Password=…;Persist Security Info=False;User ID=…;

@@ -37,6 +37,36 @@ std::optional<BoardLocation> BoardSettings::Location() {
   return location;
 }
 
+bool BoardSettings::HasServer() {
+  return !settings_.Value(kDataSource).trimmed().isEmpty() &&
+         !settings_.Value(kCatalog).trimmed().isEmpty() &&
+         !settings_.Value(kUserId).trimmed().isEmpty();
+}
+
+bool BoardSettings::AskPassword() {
+  std::vector<InputField> fields = {{u"密码"_s, QString(), true}};
+  if (!dialogs_.InputFields(u"留言簿密码"_s,
+                            u"请输入留言簿数据库的密码（服务器 "_s +
+                                settings_.Value(kDataSource).trimmed() + u"，用户 "_s +
+                                settings_.Value(kUserId).trimmed() + u"）"_s,
+                            fields) ||
+      fields[0].value.isEmpty()) {
+    return false;
+  }
+  StorePassword(fields[0].value);
+  return true;
+}
+
+void BoardSettings::StorePassword(const QString& password) {
+  if (passwords_.Write(kPassword, password) == PasswordStore::Where::Memory && !toldInMemory_) {
+    toldInMemory_ = true;
+    dialogs_.MsgBox(
+        u"桌面的密钥服务没有保存密码（没有密钥服务，或者保存被取消），"
+        u"密码只在这次运行中记住；下次启动后要重新输入。"_s,
+        MsgBoxButtons::Ok);
+  }
+}
+
 bool BoardSettings::Edit() {
   std::vector<InputField> fields = {
       {u"服务器"_s, settings_.Value(kDataSource)},
@@ -55,16 +85,7 @@ bool BoardSettings::Edit() {
   settings_.SetValue(kUserId, fields[2].value.trimmed());
   const QString driver = fields[4].value.trimmed();
   settings_.SetValue(kDriver, driver.isEmpty() ? kDefaultDriver : driver);
-  if (!fields[3].value.isEmpty()) {
-    if (passwords_.Write(kPassword, fields[3].value) == PasswordStore::Where::Memory &&
-        !toldInMemory_) {
-      toldInMemory_ = true;
-      dialogs_.MsgBox(
-          u"桌面的密钥服务没有保存密码（没有密钥服务，或者保存被取消），"
-          u"密码只在这次运行中记住；下次启动后要重新输入。"_s,
-          MsgBoxButtons::Ok);
-    }
-  }
+  if (!fields[3].value.isEmpty()) StorePassword(fields[3].value);
   return true;
 }
 

@@ -24,6 +24,14 @@ class BoardSettings {
   // the user or the password is not set.  The driver defaults to "FreeTDS".
   std::optional<BoardLocation> Location();
 
+  // True when the data source, the catalog and the user are set, whether or
+  // not a password is.
+  bool HasServer();
+
+  // Asks for the password alone, masked, and stores it.  True when the user
+  // gave one (Cancel or an empty answer: false, nothing stored).
+  bool AskPassword();
+
   // The dialog "留言簿设置", preset with the stored values (the password
   // field masked and empty: left empty, the stored password stays).
   // Returns true when the user pressed OK; the answers are then stored.
@@ -33,6 +41,8 @@ class BoardSettings {
   Settings& settings_;
   PasswordStore& passwords_;
   Dialogs& dialogs_;
+  void StorePassword(const QString& password);
+
   bool toldInMemory_ = false;
 };
 

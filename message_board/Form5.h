@@ -6,13 +6,17 @@
 // Data flow: Load, the refresh button and Timer1 read the board through
 // ReadBoard into Text2 (a line saying why when it cannot be read, never a
 // board that only looks empty); posting checks Text1, asks, and hands the
-// entry built from the clock to PostEntry, which stores it only while the
-// board is still the one it read; a failed post keeps Text1 and says why.
+// message with the clock's time to PostEntry, which stores it only while
+// the board is still the one it read; a failed post keeps Text1 and says
+// why.  Each database call runs off the window's thread while the window
+// waits in a dialog-like loop (it repaints and can be closed meanwhile);
+// the window's own commands wait for the call to end.
 // The copy commands put Text2's selection on the clipboard, Command6 also
 // hands it to the QR window through the host.  Closing the window docks
 // the main window when it is shown.
 
 #include <QString>
+#include <functional>
 
 #include "BoardDatabase.h"
 #include "BoardHost.h"
@@ -30,9 +34,13 @@ class Form5 : public Form5Design {
   Form5(Dialogs& dialogs, Clipboard& clipboard, Clock& clock, BoardDatabase& boardDatabase,
         BoardHost& host, BoardSettings& settings);
 
-  // Reads the board into Text2 and makes sure Timer1 runs.  With
-  // offerSettings, missing settings bring up the settings dialog first.
-  void Refresh(bool offerSettings);
+  // What a refresh may ask for when the board's settings are incomplete:
+  // nothing (the timer), the password alone when only it is missing (Load),
+  // or also the settings dialog (the refresh button, a post).
+  enum class Ask { Nothing, Password, Settings };
+
+  // Reads the board into Text2 and makes sure Timer1 runs.
+  void Refresh(Ask ask);
   // Posts the text of Text1, with its checks and its question.
   void Post();
 
@@ -40,11 +48,16 @@ class Form5 : public Form5Design {
   void Form_Unload(bool& cancel) override;
 
  private:
-  void CopySelection(bool hide);
+  // Puts Text2's selection on the clipboard; false when nothing is selected.
+  bool CopySelection();
+  void Command4_Click();
   void Command5_Click();
   void Command6_Click();
   void Timer1_Timer();
-  std::optional<BoardLocation> LocationOrAsk();
+  std::optional<BoardLocation> LocationOrAsk(Ask ask);
+  // Runs `work` off the window's thread; false when the window was closed
+  // meanwhile (it must then not be touched).
+  bool RunDatabaseCall(const std::function<void()>& work);
 
   Dialogs& dialogs_;
   Clipboard& clipboard_;
@@ -52,6 +65,7 @@ class Form5 : public Form5Design {
   BoardDatabase& boardDatabase_;
   BoardHost& host_;
   BoardSettings& settings_;
+  bool busy_ = false;
 };
 
 }  // namespace kestrune

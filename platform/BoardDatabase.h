@@ -11,7 +11,19 @@ namespace kestrune {
 
 // How a database call ended.  Unreachable covers a refused or timed-out
 // connection; Changed means the value was no longer the one read.
-enum class BoardStatus { Ok, Unreachable, LoginRefused, NoRow, Changed, Failed };
+// BadSetting: a connection value the driver cannot be given unchanged, the
+// detail naming its key; nothing was sent.  TooLong: a message over the
+// board's limit, refused before any connection.
+enum class BoardStatus {
+  Ok,
+  Unreachable,
+  LoginRefused,
+  NoRow,
+  Changed,
+  Failed,
+  BadSetting,
+  TooLong
+};
 
 // A value read, or why there is none.  A NULL value reads as isNull with an
 // empty text.  detail holds the driver's own words (SQLSTATE and message)
@@ -40,6 +52,14 @@ class BoardConnection {
   // when none held it any more.  Names holding "]" are refused (Failed).
   virtual BoardWrite Replace(const QString& table, const QString& column, const QString& expected,
                              bool expectedIsNull, const QString& value) = 0;
+  // For a stored value that does not read back as it is stored (text the
+  // driver cannot decode losslessly, so no compare with what was read can
+  // match): in one transaction, takes the write lock on `table`, reads
+  // `query` again and sets `column` in every row to `value` only when the
+  // read still gives `expected`.  Ok, Changed, or why not.
+  virtual BoardWrite ReplaceLocked(const QString& table, const QString& column,
+                                   const QString& query, const QString& expected,
+                                   const QString& value) = 0;
 };
 
 class BoardDatabase {
@@ -48,7 +68,8 @@ class BoardDatabase {
   // Opens a connection described by an OLE DB style `connectionString`
   // (Provider, Password, User ID, Initial Catalog, Data Source) through the
   // ODBC driver named `driver`.  On failure returns nullptr and, when
-  // `failure` is given, sets it to the reason.
+  // `failure` is given, sets it to the reason.  May be called from a worker
+  // thread while the window's thread waits.
   virtual std::unique_ptr<BoardConnection> Open(const QString& connectionString,
                                                 const QString& driver,
                                                 BoardWrite* failure = nullptr) = 0;

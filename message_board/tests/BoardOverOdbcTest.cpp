@@ -139,12 +139,12 @@ TEST_F(BoardOverOdbcTest, AStalePostIsRefused) {
   const BoardRead read = slow->Read(QString::fromUtf16(kBoardQuery));
   ASSERT_EQ(read.status, BoardStatus::Ok);
 
-  ASSERT_EQ(PostEntry(database, location, u"fast"_s).status, BoardStatus::Ok);
+  ASSERT_EQ(PostEntry(database, location, u"now"_s, u"fast"_s).status, BoardStatus::Ok);
   EXPECT_EQ(slow->Replace(QString::fromUtf16(kBoardTable), QString::fromUtf16(kBoardColumn),
                           read.text, read.isNull, BoardAfterPost(u"slow"_s, read.text))
                 .status,
             BoardStatus::Changed);
-  EXPECT_EQ(file.StoredUtf8(), Rows{u"fast\r\n\r\nold"_s.toUtf8()});
+  EXPECT_EQ(file.StoredUtf8(), Rows{(BoardEntry(u"now"_s, u"fast"_s) + u"\r\n\r\nold"_s).toUtf8()});
 }
 
 // Eight users posting fifty messages each at the same moment, each sending

@@ -25,10 +25,9 @@ int main(int argc, char** argv) {
   long refused = 0;
   long failed = 0;
   for (int i = 0; i < count; ++i) {
-    const QString entry =
-        BoardEntry(u"2026/3/9 08:05:07"_s, name + QLatin1Char('-') + QString::number(i));
+    const QString message = name + QLatin1Char('-') + QString::number(i);
     for (;;) {
-      const BoardWrite result = PostEntry(database, location, entry);
+      const BoardWrite result = PostEntry(database, location, u"2026/3/9 08:05:07"_s, message);
       if (result.status == BoardStatus::Ok) break;
       if (result.status == BoardStatus::Changed) {
         ++refused;

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "BoardRules.h"
-#include "OdbcConnectionString.h"
+#include "OdbcLogin.h"
 
 namespace kestrune {
 namespace {
@@ -66,30 +66,41 @@ TEST(BoardRules, ConnectionStringKeysInOrder) {
             u"User ID=board;Initial Catalog=office;Data Source=db1"_s);
 }
 
-// The whole road from the settings to the driver's keys: a password with
-// ";", "}", "=" and quotes, and the three forms of the data source.
-TEST(BoardRules, ConnectionStringReachesTheDriverIntact) {
+// The whole road from the settings to what the driver is given: every
+// value comes out of the connection string exactly as it went in, and the
+// three forms of the data source become FreeTDS's keys.
+TEST(BoardRules, ConnectionValuesReachTheDriverIntact) {
+  using Keys = QList<QPair<QString, QString>>;
   const struct {
     QString password;
+    QString user;
+    QString catalog;
     QString dataSource;
-    QString odbc;
+    Keys server;  // the keys after Driver, up to Database
   } rows[] = {
-      {u"a;b}c=d"_s, u"db1"_s,
-       u"Driver={FreeTDS};Server=db1;Database=office;UID=board;PWD={a;b}}c=d};"
-       u"TDS_Version=7.4;ClientCharset=UTF-8"_s},
-      {u"}}'\" x"_s, u"db1,14330"_s,
-       u"Driver={FreeTDS};Server=db1;Port=14330;Database=office;UID=board;PWD={}}}}'\" x};"
-       u"TDS_Version=7.4;ClientCharset=UTF-8"_s},
-      {u"=;="_s, u"db1\\BOARD"_s,
-       u"Driver={FreeTDS};Server=db1\\BOARD;Database=office;UID=board;PWD={=;=};"
-       u"TDS_Version=7.4;ClientCharset=UTF-8"_s},
+      {u"a;b}c=d"_s, u"board"_s, u"office"_s, u"db1"_s, {{u"Server"_s, u"db1"_s}}},
+      {u"}}'\" x"_s,
+       u" 用户 "_s,
+       u"of;fi}ce"_s,
+       u"db1,14330"_s,
+       {{u"Server"_s, u"db1"_s}, {u"Port"_s, u"14330"_s}}},
+      {u"=;=\"\""_s, u"'"_s, u"\"x\""_s, u"db1\\BOARD"_s, {{u"Server"_s, u"db1\\BOARD"_s}}},
+      {u"p};Port=14334;{"_s,
+       u"u;Driver={SQLite3}"_s,
+       u"[x]"_s,
+       u"127.0.0.1"_s,
+       {{u"Server"_s, u"127.0.0.1"_s}}},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(OdbcConnectionString(
-                  BoardConnectionString(row.password, u"board"_s, u"office"_s, row.dataSource),
-                  u"FreeTDS"_s),
-              row.odbc)
-        << row.password.toStdString();
+    const OdbcLoginOrRefusal result = OdbcLoginFor(
+        BoardConnectionString(row.password, row.user, row.catalog, row.dataSource), u"FreeTDS"_s);
+    ASSERT_TRUE(result.login) << result.refusedKey.toStdString();
+    EXPECT_EQ(result.login->password, row.password);
+    EXPECT_EQ(result.login->user, row.user);
+    Keys keys = {{u"Driver"_s, u"FreeTDS"_s}};
+    keys << row.server << QPair{u"Database"_s, row.catalog} << QPair{u"TDS_Version"_s, u"7.4"_s}
+         << QPair{u"ClientCharset"_s, u"UTF-8"_s};
+    EXPECT_EQ(result.login->keys, keys) << row.password.toStdString();
   }
 }
 

@@ -79,6 +79,7 @@ TEST_F(Form5Test, ANullValueOrNoRowIsAnEmptyBoard) {
 }
 
 TEST_F(Form5Test, MissingSettingsAreOfferedByTheRefreshButtonNotByLoadOrTimer) {
+  fake.settings->values.clear();
   fake.passwords->secrets.clear();
   Form5& f = Load();
   EXPECT_EQ(f.Text2.Text(), kNotSet);
@@ -93,6 +94,42 @@ TEST_F(Form5Test, MissingSettingsAreOfferedByTheRefreshButtonNotByLoadOrTimer) {
   EXPECT_EQ(fake.dialogs->AskedSoFar()[0].title, u"留言簿设置"_s);
   EXPECT_EQ(f.Text2.Text(), u"old\r\n\r\n"_s);
   EXPECT_TRUE(fake.boardDatabase->opened.back().contains(u"Password=pw2;"_s));
+}
+
+// With the server, database and user deployed and no password stored,
+// opening the board, the refresh button and a post ask for the password
+// alone, masked; the timer never asks.
+TEST_F(Form5Test, OnlyThePasswordMissingAsksForThePasswordAlone) {
+  fake.passwords->secrets.clear();
+  fake.dialogs->AnswerInputFields(std::nullopt);
+  Form5& f = Load();
+  ASSERT_EQ(fake.dialogs->AskedSoFar().size(), 1u);
+  const auto& asked = fake.dialogs->AskedSoFar()[0];
+  EXPECT_EQ(asked.title, u"留言簿密码"_s);
+  ASSERT_EQ(asked.fields.size(), 1u);
+  EXPECT_TRUE(asked.fields[0].masked);
+  EXPECT_EQ(asked.fields[0].value, u""_s);
+  EXPECT_EQ(f.Text2.Text(), u"【还没有输入留言簿的密码，请点“刷新”输入】"_s);
+  EXPECT_TRUE(fake.boardDatabase->opened.isEmpty());
+
+  f.Timer1.Tick();
+  EXPECT_EQ(fake.dialogs->AskedSoFar().size(), 1u);
+
+  fake.dialogs->AnswerInputFields(std::vector<QString>{u"s;e}cret"_s});
+  f.Command2.Click();
+  EXPECT_EQ(fake.dialogs->AskedSoFar().back().title, u"留言簿密码"_s);
+  EXPECT_EQ(f.Text2.Text(), u"old\r\n\r\n"_s);
+  EXPECT_EQ(fake.passwords->secrets.value(u"BoardPassword"_s), u"s;e}cret"_s);
+  EXPECT_FALSE(fake.settings->values.contains(u"BoardPassword"_s));
+
+  fake.passwords->secrets.clear();
+  f.Text1.SetText(u"abc"_s);
+  fake.dialogs->AnswerMsgBox(MsgBoxResult::Yes);
+  fake.dialogs->AnswerInputFields(std::vector<QString>{u"pw3"_s});
+  f.Command1.Click();
+  EXPECT_EQ(fake.dialogs->AskedSoFar().back().title, u"留言簿密码"_s);
+  EXPECT_EQ(fake.boardDatabase->value, Entry(u"abc"_s) + u"\r\n\r\nold\r\n\r\n"_s);
+  EXPECT_TRUE(fake.boardDatabase->opened.back().startsWith(u"Provider=SQLOLEDB;Password=pw3;"_s));
 }
 
 TEST_F(Form5Test, PostPutsTheEntryInFront) {

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OdbcBoardConnection.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "OdbcText.h"
 
 namespace kestrune {
 
@@ -9,9 +12,46 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const SQLWCHAR* Wide(const QString& text) {
-  return reinterpret_cast<const SQLWCHAR*>(text.utf16());
+// The first read takes this many code units; the rest comes in one more
+// read of the length the driver then reports.  Drivers convert the whole
+// value again for each read (the SQLite driver does), so many small reads
+// of a large value cost its square.
+constexpr qsizetype kFirstReadUnits = 8192;
+// No single read asks for more than this, whatever length a driver reports.
+constexpr qsizetype kMaxReadUnits = qsizetype(1) << 28;
+
+bool ValidName(const QString& name) {
+  return !name.isEmpty() && !name.contains(u']');
 }
+
+// Autocommit off for the object's lifetime; a transaction not committed by
+// then is rolled back.
+class Transaction {
+ public:
+  explicit Transaction(SQLHDBC connection) : connection_(connection) {
+    started_ = SQL_SUCCEEDED(SQLSetConnectAttrW(
+        connection_, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0));
+  }
+  ~Transaction() {
+    if (!started_) return;
+    if (!committed_) SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_ROLLBACK);
+    SQLSetConnectAttrW(connection_, SQL_ATTR_AUTOCOMMIT,
+                       reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+  }
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  bool Started() const { return started_; }
+  bool Commit() {
+    committed_ = SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, connection_, SQL_COMMIT));
+    return committed_;
+  }
+
+ private:
+  SQLHDBC connection_;
+  bool started_ = false;
+  bool committed_ = false;
+};
 
 // Binds `text` as a wide input parameter.  `text` and `length` must outlive
 // the statement's execution.
@@ -19,7 +59,7 @@ SQLRETURN BindText(SQLHSTMT statement, SQLUSMALLINT number, const QString& text,
   length = static_cast<SQLLEN>(text.size() * sizeof(SQLWCHAR));
   const SQLULEN columnSize = std::max<SQLULEN>(1, static_cast<SQLULEN>(text.size()));
   return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WLONGVARCHAR,
-                          columnSize, 0, const_cast<SQLWCHAR*>(Wide(text)), length, &length);
+                          columnSize, 0, Wide(text), length, &length);
 }
 
 }  // namespace
@@ -60,7 +100,7 @@ BoardRead OdbcBoardConnection::Read(const QString& query) {
   SQLSetStmtAttrW(statement.Get(), SQL_ATTR_CONCURRENCY,
                   reinterpret_cast<SQLPOINTER>(SQL_CONCUR_READ_ONLY), 0);
 
-  SQLRETURN rc = SQLExecDirectW(statement.Get(), const_cast<SQLWCHAR*>(Wide(query)), SQL_NTS);
+  SQLRETURN rc = SQLExecDirectW(statement.Get(), Wide(query), SQL_NTS);
   if (!SQL_SUCCEEDED(rc)) {
     return {statement.Classify(BoardStatus::Failed), {}, false, statement.Diagnostics()};
   }
@@ -70,11 +110,13 @@ BoardRead OdbcBoardConnection::Read(const QString& query) {
     return {statement.Classify(BoardStatus::Failed), {}, false, statement.Diagnostics()};
   }
 
-  // Read whole, a chunk at a time; each chunk ends in a terminating NUL.
+  // Read whole: a first chunk, then what the driver says is left in one
+  // more read (or in doubling chunks when it cannot say).  Each chunk ends
+  // in a terminating NUL.
   BoardRead read{BoardStatus::Ok, {}, false, {}};
-  std::vector<SQLWCHAR> chunk(8192);
-  const SQLLEN chunkBytes = static_cast<SQLLEN>(chunk.size() * sizeof(SQLWCHAR));
+  std::vector<SQLWCHAR> chunk(kFirstReadUnits);
   for (;;) {
+    const SQLLEN chunkBytes = static_cast<SQLLEN>(chunk.size() * sizeof(SQLWCHAR));
     SQLLEN indicator = 0;
     rc = SQLGetData(statement.Get(), 1, SQL_C_WCHAR, chunk.data(), chunkBytes, &indicator);
     if (rc == SQL_NO_DATA) break;
@@ -90,8 +132,16 @@ BoardRead OdbcBoardConnection::Read(const QString& query) {
         (indicator == SQL_NO_TOTAL || indicator > chunkBytes - SQLLEN(sizeof(SQLWCHAR)));
     const qsizetype units = full ? static_cast<qsizetype>(chunk.size() - 1)
                                  : static_cast<qsizetype>(indicator / SQLLEN(sizeof(SQLWCHAR)));
-    read.text.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(chunk.data()), units));
+    read.text.append(FromWide(chunk.data(), units));
     if (!full) break;
+    // The indicator counted what was left before this read.
+    const qsizetype left =
+        indicator == SQL_NO_TOTAL
+            ? static_cast<qsizetype>(chunk.size()) * 2
+            : static_cast<qsizetype>(indicator / SQLLEN(sizeof(SQLWCHAR))) - units + 1;
+    const qsizetype next = std::clamp<qsizetype>(left, kFirstReadUnits, kMaxReadUnits);
+    if (read.text.capacity() < read.text.size() + next) read.text.reserve(read.text.size() + next);
+    chunk.assign(static_cast<std::size_t>(next), 0);
   }
   return read;
 }
@@ -99,7 +149,7 @@ BoardRead OdbcBoardConnection::Read(const QString& query) {
 BoardWrite OdbcBoardConnection::Replace(const QString& table, const QString& column,
                                         const QString& expected, bool expectedIsNull,
                                         const QString& value) {
-  if (table.isEmpty() || column.isEmpty() || table.contains(u']') || column.contains(u']')) {
+  if (!ValidName(table) || !ValidName(column)) {
     return {BoardStatus::Failed, u"invalid table or column name"_s};
   }
   const QString target = u"["_s + column + u"]"_s;
@@ -114,7 +164,7 @@ BoardWrite OdbcBoardConnection::Replace(const QString& table, const QString& col
 
   OdbcHandle statement = Statement();
   if (!statement.Valid()) return {BoardStatus::Failed, connection_.Diagnostics()};
-  SQLRETURN rc = SQLPrepareW(statement.Get(), const_cast<SQLWCHAR*>(Wide(sql)), SQL_NTS);
+  SQLRETURN rc = SQLPrepareW(statement.Get(), Wide(sql), SQL_NTS);
   if (!SQL_SUCCEEDED(rc)) return {statement.Classify(BoardStatus::Failed), statement.Diagnostics()};
   SQLLEN valueLength = 0;
   SQLLEN expectedLength = 0;
@@ -132,6 +182,42 @@ BoardWrite OdbcBoardConnection::Replace(const QString& table, const QString& col
     return {BoardStatus::Failed, statement.Diagnostics()};
   }
   return {rows > 0 ? BoardStatus::Ok : BoardStatus::Changed, {}};
+}
+
+BoardWrite OdbcBoardConnection::ReplaceLocked(const QString& table, const QString& column,
+                                              const QString& query, const QString& expected,
+                                              const QString& value) {
+  if (!ValidName(table) || !ValidName(column)) {
+    return {BoardStatus::Failed, u"invalid table or column name"_s};
+  }
+  Transaction transaction(connection_.Get());
+  if (!transaction.Started()) return {BoardStatus::Failed, connection_.Diagnostics()};
+  const QString target = u"["_s + column + u"]"_s;
+  // Writing each value over itself takes the write lock on the rows (on the
+  // whole file for SQLite) until the transaction ends, and changes nothing.
+  {
+    OdbcHandle lock = Statement();
+    if (!lock.Valid()) return {BoardStatus::Failed, connection_.Diagnostics()};
+    const QString sql = u"UPDATE ["_s + table + u"] SET "_s + target + u" = "_s + target;
+    const SQLRETURN rc = SQLExecDirectW(lock.Get(), Wide(sql), SQL_NTS);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+      return {lock.Classify(BoardStatus::Failed), lock.Diagnostics()};
+    }
+  }
+  const BoardRead now = Read(query);
+  if (now.status != BoardStatus::Ok) return {now.status, now.detail};
+  if (now.isNull || now.text != expected) return {BoardStatus::Changed, {}};
+
+  OdbcHandle statement = Statement();
+  if (!statement.Valid()) return {BoardStatus::Failed, connection_.Diagnostics()};
+  const QString sql = u"UPDATE ["_s + table + u"] SET "_s + target + u" = ?"_s;
+  SQLRETURN rc = SQLPrepareW(statement.Get(), Wide(sql), SQL_NTS);
+  SQLLEN valueLength = 0;
+  if (SQL_SUCCEEDED(rc)) rc = BindText(statement.Get(), 1, value, valueLength);
+  if (SQL_SUCCEEDED(rc)) rc = SQLExecute(statement.Get());
+  if (!SQL_SUCCEEDED(rc)) return {statement.Classify(BoardStatus::Failed), statement.Diagnostics()};
+  if (!transaction.Commit()) return {BoardStatus::Failed, connection_.Diagnostics()};
+  return {BoardStatus::Ok, {}};
 }
 
 }  // namespace kestrune

@@ -18,6 +18,8 @@ class OdbcBoardConnection : public BoardConnection {
   BoardRead Read(const QString& query) override;
   BoardWrite Replace(const QString& table, const QString& column, const QString& expected,
                      bool expectedIsNull, const QString& value) override;
+  BoardWrite ReplaceLocked(const QString& table, const QString& column, const QString& query,
+                           const QString& expected, const QString& value) override;
 
  private:
   OdbcHandle Statement();

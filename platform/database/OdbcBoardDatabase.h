@@ -2,8 +2,14 @@
 #pragma once
 // The board database over unixODBC, with the wide functions and UTF-16
 // data only (narrow calls garble Chinese text through FreeTDS).  Logins and
-// statements give up after five seconds, so a server that accepts a
-// connection and never answers cannot hold the window for minutes.
+// statements give up after a few seconds, so a server that accepts a
+// connection and never answers cannot hold a caller for minutes.
+//
+// The connection's keys go into a data source of the program's own, in an
+// odbc.ini that only this user can read, in a folder made for this process
+// (ODBCINI points there from the program's start, before any thread runs);
+// the user and password go to SQLConnect on their own.  The file holds no
+// password.
 
 #include <memory>
 
@@ -15,17 +21,24 @@ class OdbcHandle;
 
 class OdbcBoardDatabase : public BoardDatabase {
  public:
-  // Seconds a login and a statement may take.
+  // Seconds a login and a statement may take, unless told otherwise.
   static constexpr int kTimeoutSeconds = 5;
 
-  OdbcBoardDatabase();
+  // Timeouts in whole seconds, at least 1.
+  explicit OdbcBoardDatabase(int loginTimeoutSeconds = kTimeoutSeconds,
+                             int queryTimeoutSeconds = kTimeoutSeconds);
   ~OdbcBoardDatabase() override;
 
+  // Safe to call from any one thread at a time per connection; opening is
+  // serialised across the process, since every open rewrites the one data
+  // source the driver then reads.
   std::unique_ptr<BoardConnection> Open(const QString& connectionString, const QString& driver,
                                         BoardWrite* failure = nullptr) override;
 
  private:
   std::shared_ptr<OdbcHandle> environment_;
+  int loginTimeoutSeconds_;
+  int queryTimeoutSeconds_;
 };
 
 }  // namespace kestrune

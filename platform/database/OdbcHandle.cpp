@@ -5,17 +5,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "OdbcText.h"
+
 namespace kestrune {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString FromWide(const SQLWCHAR* text, qsizetype units) {
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(text), units);
-}
-
-}  // namespace
 
 OdbcHandle::OdbcHandle(SQLSMALLINT type, SQLHANDLE parent) : type_(type) {
   if (!SQL_SUCCEEDED(SQLAllocHandle(type, parent, &handle_))) handle_ = nullptr;

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <memory>
 
+#include "ModalScope.h"
+
 namespace kestrune {
 
 using namespace Qt::StringLiterals;
@@ -19,9 +21,11 @@ constexpr int kWaitMs = 60000;
 
 // QtKeychain answers through its event loop; the wait lets no user input in,
 // so no handler of the window can run under it, and it ends after kWaitMs
-// so the program never waits on the service for good.  Returns whether the
-// job finished.
+// so the program never waits on the service for good.  Timers still fire
+// under it, so it counts as an open dialog: a window unloaded meanwhile
+// lives on until the wait returns.  Returns whether the job finished.
 bool RunToEnd(QKeychain::Job& job) {
+  const ModalScope scope;
   QEventLoop loop;
   bool finished = false;
   QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {

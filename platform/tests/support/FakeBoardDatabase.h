@@ -25,10 +25,14 @@ class FakeBoardDatabase : public BoardDatabase {
   std::optional<BoardStatus> readFails;
   // Runs between a post's read and its write: another post landing there.
   std::function<void()> beforeReplace;
+  // What a read gives for the stored value (a driver that cannot decode
+  // it losslessly); the compare in Replace is on the stored value itself.
+  std::function<QString(const QString&)> readAs = [](const QString& stored) { return stored; };
 
   QStringList opened;  // connection strings, in order
   QStringList drivers;
   int replaces = 0;
+  int lockedReplaces = 0;
 
   std::unique_ptr<BoardConnection> Open(const QString& connectionString, const QString& driver,
                                         BoardWrite* failure = nullptr) override {
@@ -48,7 +52,10 @@ class FakeBoardDatabase : public BoardDatabase {
     BoardRead Read(const QString&) override {
       if (database_.readFails) return {*database_.readFails, {}, false, u"scripted"_s};
       if (!database_.hasRow) return {BoardStatus::NoRow, {}, false, {}};
-      return {BoardStatus::Ok, database_.value.value_or(QString()), !database_.value, {}};
+      return {BoardStatus::Ok,
+              database_.readAs(database_.value.value_or(QString())),
+              !database_.value,
+              {}};
     }
     BoardWrite Replace(const QString&, const QString&, const QString& expected, bool expectedIsNull,
                        const QString& value) override {
@@ -57,6 +64,15 @@ class FakeBoardDatabase : public BoardDatabase {
       if (!database_.hasRow) return {BoardStatus::Changed, {}};
       const bool same = expectedIsNull ? !database_.value : database_.value == expected;
       if (!same) return {BoardStatus::Changed, {}};
+      database_.value = value;
+      return {BoardStatus::Ok, {}};
+    }
+    BoardWrite ReplaceLocked(const QString&, const QString&, const QString& query,
+                             const QString& expected, const QString& value) override {
+      ++database_.lockedReplaces;
+      const BoardRead now = Read(query);
+      if (now.status != BoardStatus::Ok) return {now.status, now.detail};
+      if (now.isNull || now.text != expected) return {BoardStatus::Changed, {}};
       database_.value = value;
       return {BoardStatus::Ok, {}};
     }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wait cursor for the lifetime of the object, so every way out of a
-// blocking database call puts the cursor back.
+// long call puts the cursor back.
 
 namespace kestrune {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "OdbcConnectionString.h"
+#include "OdbcLogin.h"
 
 namespace kestrune {
 
@@ -7,27 +7,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Braced(const QString& value) {
-  QString escaped = value;
-  escaped.replace(u"}"_s, u"}}"_s);
-  return u"{"_s + escaped + u"}"_s;
-}
-
-bool NeedsBraces(const QString& value) {
-  if (value.isEmpty()) return false;
-  return value.contains(u';') || value.contains(u'{') || value.contains(u'}') ||
-         value.contains(u'=') || value.front().isSpace() || value.back().isSpace();
-}
-
-QString Pair(const QString& key, const QString& value) {
-  return key + u"="_s + (NeedsBraces(value) ? Braced(value) : value);
-}
+constexpr qsizetype kMaxLineValueBytes = 500;
+// SQLConnect's lengths are 16-bit.
+constexpr qsizetype kMaxLoginUnits = 32767;
 
 QString ValueOf(const QList<QPair<QString, QString>>& pairs, const QString& key) {
   for (const auto& pair : pairs) {
     if (pair.first == key) return pair.second;
   }
   return {};
+}
+
+// A value an odbc.ini line carries as it is: the file's reader trims each
+// value and ends it at the line's end.
+bool FitsOnALine(const QString& value) {
+  for (const QChar c : value) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
+  }
+  if (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace())) return false;
+  return value.toUtf8().size() <= kMaxLineValueBytes;
 }
 
 }  // namespace
@@ -74,33 +72,44 @@ QList<QPair<QString, QString>> ParseOleDbConnectionString(const QString& connect
   return pairs;
 }
 
-QString OdbcConnectionString(const QString& connectionString, const QString& driver) {
+OdbcLoginOrRefusal OdbcLoginFor(const QString& connectionString, const QString& driver) {
   const auto pairs = ParseOleDbConnectionString(connectionString);
   const QString dataSource = ValueOf(pairs, u"data source"_s);
   const QString catalog = ValueOf(pairs, u"initial catalog"_s);
-  const QString user = ValueOf(pairs, u"user id"_s);
-  const QString password = ValueOf(pairs, u"password"_s);
   const QString driverName = driver.trimmed().isEmpty() ? u"FreeTDS"_s : driver.trimmed();
+  OdbcLogin login{{}, ValueOf(pairs, u"user id"_s), ValueOf(pairs, u"password"_s)};
 
-  QStringList keys;
-  keys << u"Driver="_s + Braced(driverName);
+  const struct {
+    const char16_t* key;
+    const QString& value;
+    bool onALine;
+  } checks[] = {
+      {u"Driver", driverName, true},      {u"Data Source", dataSource, true},
+      {u"Initial Catalog", catalog, true}, {u"User ID", login.user, false},
+      {u"Password", login.password, false},
+  };
+  for (const auto& check : checks) {
+    if (check.value.contains(QChar(u'\0')) || check.value.size() > kMaxLoginUnits ||
+        (check.onALine && !FitsOnALine(check.value))) {
+      return {std::nullopt, QString::fromUtf16(check.key)};
+    }
+  }
+
+  login.keys << QPair{u"Driver"_s, driverName};
   if (driverName.compare(u"FreeTDS"_s, Qt::CaseInsensitive) == 0) {
-    // "host,port" names a port; "host\instance" is left for FreeTDS to look
-    // up through the server's browser service.
     const qsizetype comma = dataSource.indexOf(u',');
     if (comma >= 0) {
-      keys << Pair(u"Server"_s, dataSource.left(comma).trimmed());
-      keys << Pair(u"Port"_s, dataSource.mid(comma + 1).trimmed());
+      login.keys << QPair{u"Server"_s, dataSource.left(comma).trimmed()}
+                 << QPair{u"Port"_s, dataSource.mid(comma + 1).trimmed()};
     } else {
-      keys << Pair(u"Server"_s, dataSource);
+      login.keys << QPair{u"Server"_s, dataSource};
     }
-    keys << Pair(u"Database"_s, catalog) << Pair(u"UID"_s, user) << u"PWD="_s + Braced(password)
-         << u"TDS_Version=7.4"_s << u"ClientCharset=UTF-8"_s;
+    login.keys << QPair{u"Database"_s, catalog} << QPair{u"TDS_Version"_s, u"7.4"_s}
+               << QPair{u"ClientCharset"_s, u"UTF-8"_s};
   } else {
-    keys << Pair(u"Server"_s, dataSource) << Pair(u"Database"_s, catalog) << Pair(u"UID"_s, user)
-         << u"PWD="_s + Braced(password);
+    login.keys << QPair{u"Server"_s, dataSource} << QPair{u"Database"_s, catalog};
   }
-  return keys.join(u';');
+  return {std::move(login), {}};
 }
 
 }  // namespace kestrune
