@@ -22,7 +22,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr char kDataSourceName[] = "kestrune-board";
+// unixODBC keeps what it read of odbc.ini for a while, per data source and
+// key, whatever the file says since: each open names a data source never
+// used before.
+QString NextDataSourceName() {
+  static unsigned long count = 0;
+  return u"kestrune-board-"_s + QString::number(++count);
+}
 
 // The folder of this process's odbc.ini, made (mode 0700) when the program
 // starts: unixODBC and the drivers read ODBCINI through getenv on any
@@ -50,10 +56,11 @@ class PrivateOdbcIni {
   PrivateOdbcIni(const PrivateOdbcIni&) = delete;
   PrivateOdbcIni& operator=(const PrivateOdbcIni&) = delete;
 
-  // Replaces the file by one data source of `keys`; false when it cannot.
-  bool Write(const QList<QPair<QString, QString>>& keys) const {
+  // Replaces the file by the one data source `name` of `keys`; false when
+  // it cannot.
+  bool Write(const QString& name, const QList<QPair<QString, QString>>& keys) const {
     if (file_.empty()) return false;
-    QByteArray text = QByteArray("[") + kDataSourceName + "]\n";
+    QByteArray text = "[" + name.toUtf8() + "]\n";
     for (const auto& [key, value] : keys) text += key.toUtf8() + " = " + value.toUtf8() + "\n";
     const std::string next = file_ + ".new";
     QFile out(QString::fromStdString(next));
@@ -125,14 +132,14 @@ std::unique_ptr<BoardConnection> OdbcBoardDatabase::Open(const QString& connecti
   SQLSetConnectAttrW(connection.Get(), SQL_ATTR_CONNECTION_TIMEOUT, Seconds(queryTimeoutSeconds_),
                      0);
 
-  const QString name = QString::fromLatin1(kDataSourceName);
   const QString& user = login.login->user;
   const QString& password = login.login->password;
   SQLRETURN rc = SQL_ERROR;
   {
     // The driver reads the data source while it connects.
     const std::lock_guard lock(OpenMutex());
-    if (!OdbcIni().Write(login.login->keys)) {
+    const QString name = NextDataSourceName();
+    if (!OdbcIni().Write(name, login.login->keys)) {
       Fail(failure, BoardStatus::Failed, u"cannot write the private odbc.ini"_s);
       return nullptr;
     }

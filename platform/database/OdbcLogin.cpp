@@ -84,8 +84,8 @@ OdbcLoginOrRefusal OdbcLoginFor(const QString& connectionString, const QString& 
     const QString& value;
     bool onALine;
   } checks[] = {
-      {u"Driver", driverName, true},      {u"Data Source", dataSource, true},
-      {u"Initial Catalog", catalog, true}, {u"User ID", login.user, false},
+      {u"Driver", driverName, true},        {u"Data Source", dataSource, true},
+      {u"Initial Catalog", catalog, true},  {u"User ID", login.user, false},
       {u"Password", login.password, false},
   };
   for (const auto& check : checks) {

@@ -15,8 +15,8 @@ QString OleDb(const QString& password, const QString& user, const QString& catal
     return u"\""_s + value + u"\""_s;
   };
   return u"Provider=SQLOLEDB;Password="_s + quoted(password) +
-         u";Persist Security Info=False;User ID="_s + quoted(user) +
-         u";Initial Catalog="_s + quoted(catalog) + u";Data Source="_s + quoted(dataSource);
+         u";Persist Security Info=False;User ID="_s + quoted(user) + u";Initial Catalog="_s +
+         quoted(catalog) + u";Data Source="_s + quoted(dataSource);
 }
 
 TEST(OdbcLogin, ParsesKeysWithoutCaseAndSkipsJunk) {
@@ -32,9 +32,10 @@ TEST(OdbcLogin, OtherDriversGetTheValuesAsTheyAre) {
   const OdbcLoginOrRefusal result =
       OdbcLoginFor(OleDb(u"pw"_s, u"board"_s, u"/var/board.db"_s, u"db1,1433"_s), u"SQLite3"_s);
   ASSERT_TRUE(result.login);
-  EXPECT_EQ(result.login->keys, (QList<QPair<QString, QString>>{{u"Driver"_s, u"SQLite3"_s},
-                                                                {u"Server"_s, u"db1,1433"_s},
-                                                                {u"Database"_s, u"/var/board.db"_s}}));
+  EXPECT_EQ(result.login->keys,
+            (QList<QPair<QString, QString>>{{u"Driver"_s, u"SQLite3"_s},
+                                            {u"Server"_s, u"db1,1433"_s},
+                                            {u"Database"_s, u"/var/board.db"_s}}));
   EXPECT_EQ(OdbcLoginFor(OleDb(u"pw"_s, u"board"_s, u"office"_s, u"db1"_s), u""_s)
                 .login->keys.front()
                 .second,
@@ -59,19 +60,17 @@ TEST(OdbcLogin, RefusesWhatCannotBeCarried) {
        u"Initial Catalog"_s},
       {"line break in the server", u"p"_s, u"u"_s, u"db"_s, u"h\nPort=1"_s, u"FreeTDS"_s,
        u"Data Source"_s},
-      {"CR in the catalog", u"p"_s, u"u"_s, u"db\rx"_s, u"h"_s, u"FreeTDS"_s,
-       u"Initial Catalog"_s},
+      {"CR in the catalog", u"p"_s, u"u"_s, u"db\rx"_s, u"h"_s, u"FreeTDS"_s, u"Initial Catalog"_s},
       {"blank at the catalog's end", u"p"_s, u"u"_s, u"db "_s, u"h"_s, u"FreeTDS"_s,
        u"Initial Catalog"_s},
-      {"line break in the driver", u"p"_s, u"u"_s, u"db"_s, u"h"_s, u"FreeTDS\nX=1"_s,
-       u"Driver"_s},
+      {"line break in the driver", u"p"_s, u"u"_s, u"db"_s, u"h"_s, u"FreeTDS\nX=1"_s, u"Driver"_s},
       {"over 500 bytes", u"p"_s, u"u"_s, tooLong, u"h"_s, u"FreeTDS"_s, u"Initial Catalog"_s},
       {"password over 32767", QString(32768, u'p'), u"u"_s, u"db"_s, u"h"_s, u"FreeTDS"_s,
        u"Password"_s},
       {"line breaks and blanks in user and password", u" a\r\nb "_s, u" u\n"_s, u"db"_s, u"h"_s,
        u"FreeTDS"_s, u""_s},
-      {"500 bytes of Chinese and ; in the catalog", u"p"_s, u"u"_s,
-       QString(166, u'库') + u";x"_s, u"h"_s, u"FreeTDS"_s, u""_s},
+      {"500 bytes of Chinese and ; in the catalog", u"p"_s, u"u"_s, QString(166, u'库') + u";x"_s,
+       u"h"_s, u"FreeTDS"_s, u""_s},
   };
   for (const auto& row : rows) {
     const OdbcLoginOrRefusal result =

@@ -46,7 +46,10 @@ class SqliteBoardFile {
 
   // Runs one statement through the driver; false when it fails.  Text in
   // `sql` is the test's own, never outside input.
-  bool Execute(const QString& sql) {
+  bool Execute(const QString& sql) { return ExecuteWith(QString(), sql); }
+  // The same, with `keys` (";Key=value...") after the database in the
+  // connection string.
+  bool ExecuteWith(const QString& keys, const QString& sql) {
     SQLHENV env = SQL_NULL_HANDLE;
     SQLHDBC dbc = SQL_NULL_HANDLE;
     SQLHSTMT stmt = SQL_NULL_HANDLE;
@@ -54,7 +57,7 @@ class SqliteBoardFile {
               SQL_SUCCEEDED(SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION,
                                           reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) &&
               SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc));
-    const QString connect = u"Driver={SQLite3};Database="_s + Path();
+    const QString connect = u"Driver={SQLite3};Database="_s + Path() + keys;
     ok = ok && SQL_SUCCEEDED(SQLDriverConnectW(dbc, nullptr, Wide(connect), SQL_NTS, nullptr, 0,
                                                nullptr, SQL_DRIVER_NOPROMPT));
     ok = ok && SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt)) &&
