@@ -1,28 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtSettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include "IniText.h"
+
 namespace kestrune {
 
 using namespace Qt::StringLiterals;
 
-// Organisation and application are both "kestrune": QSettings then reads
-// $XDG_CONFIG_HOME/kestrune/kestrune.conf first and the same name under
-// each of $XDG_CONFIG_DIRS (/etc/xdg) after it.  On Linux the native format
-// is INI; only it gives the files the ".conf" name (IniFormat says ".ini").
-QtSettings::QtSettings()
-    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                            u"kestrune"_s, u"kestrune"_s)) {}
+namespace {
 
-QtSettings::QtSettings(const QString& fileName)
-    : settings_(std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {}
+const QString kFile = u"kestrune/kestrune.conf"_s;
+
+}  // namespace
+
+// The generic configuration locations are $XDG_CONFIG_HOME (~/.config)
+// first, then each of $XDG_CONFIG_DIRS (/etc/xdg).
+QtSettings::QtSettings() {
+  for (const QString& folder :
+       QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+    files_ << QDir(folder).filePath(kFile);
+  }
+  const QString user =
+      QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(kFile);
+  files_.removeAll(user);
+  files_.prepend(user);
+}
+
+QtSettings::QtSettings(const QString& fileName) : files_{fileName} {}
 
 QString QtSettings::Value(const QString& key, const QString& fallback) {
-  return settings_->value(key, fallback).toString();
+  for (const QString& path : files_) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    if (const std::optional<QString> value = IniValue(file.readAll(), key)) return *value;
+  }
+  return fallback;
 }
 
 void QtSettings::SetValue(const QString& key, const QString& value) {
-  settings_->setValue(key, value);
-  settings_->sync();
+  const QString& path = files_.front();
+  QByteArray text;
+  {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) text = file.readAll();
+  }
+  QDir().mkpath(QFileInfo(path).path());
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) return;
+  out.write(WithIniValue(text, key, value));
+  out.commit();
 }
 
 }  // namespace kestrune
