@@ -61,14 +61,30 @@ QString Unquoted(const QString& inner) {
     }
     const QChar next = inner[++i];
     switch (next.unicode()) {
-      case u'n': value += u'\n'; break;
-      case u'r': value += u'\r'; break;
-      case u't': value += u'\t'; break;
-      case u'a': value += u'\a'; break;
-      case u'b': value += u'\b'; break;
-      case u'f': value += u'\f'; break;
-      case u'v': value += u'\v'; break;
-      case u'0': value += QChar(u'\0'); break;
+      case u'n':
+        value += u'\n';
+        break;
+      case u'r':
+        value += u'\r';
+        break;
+      case u't':
+        value += u'\t';
+        break;
+      case u'a':
+        value += u'\a';
+        break;
+      case u'b':
+        value += u'\b';
+        break;
+      case u'f':
+        value += u'\f';
+        break;
+      case u'v':
+        value += u'\v';
+        break;
+      case u'0':
+        value += QChar(u'\0');
+        break;
       case u'x': {
         int code = 0;
         int digits = 0;
@@ -79,7 +95,8 @@ QString Unquoted(const QString& inner) {
         value += digits > 0 ? QChar(char16_t(code)) : u'x';
         break;
       }
-      default: value += next;  // \\ \" \' \? and anything else: the character itself
+      default:
+        value += next;  // \\ \" \' \? and anything else: the character itself
     }
   }
   return value;
@@ -112,11 +129,21 @@ QByteArray IniEncodedValue(const QString& value) {
   QString quoted = u"\""_s;
   for (const QChar c : value) {
     switch (c.unicode()) {
-      case u'\\': quoted += u"\\\\"_s; break;
-      case u'"': quoted += u"\\\""_s; break;
-      case u'\n': quoted += u"\\n"_s; break;
-      case u'\r': quoted += u"\\r"_s; break;
-      case u'\t': quoted += u"\\t"_s; break;
+      case u'\\':
+        quoted += u"\\\\"_s;
+        break;
+      case u'"':
+        quoted += u"\\\""_s;
+        break;
+      case u'\n':
+        quoted += u"\\n"_s;
+        break;
+      case u'\r':
+        quoted += u"\\r"_s;
+        break;
+      case u'\t':
+        quoted += u"\\t"_s;
+        break;
       default:
         if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
           quoted += u"\\x"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');

@@ -101,8 +101,8 @@ class TdsLoginListener {
   static void SendPreloginReply(int fd) {
     // VERSION (token 0, 6 bytes), ENCRYPTION (token 1, 1 byte: not
     // supported), terminator; data after the 11-byte option table.
-    const unsigned char options[] = {0x00, 0x00, 0x0B, 0x00, 0x06, 0x01, 0x00, 0x11, 0x00, 0x01,
-                                     0xFF, 0x10, 0x00, 0x07, 0xD0, 0x00, 0x00, 0x02};
+    const unsigned char options[] = {0x00, 0x00, 0x0B, 0x00, 0x06, 0x01, 0x00, 0x11, 0x00,
+                                     0x01, 0xFF, 0x10, 0x00, 0x07, 0xD0, 0x00, 0x00, 0x02};
     QByteArray packet;
     const int length = 8 + int(sizeof(options));
     packet.append(char(0x04)).append(char(0x01));
@@ -147,9 +147,13 @@ class TdsLoginListener {
         SendPreloginReply(client);
         Packet login;
         if (ReadMessage(client, login) && login.type == 0x10 && login.body.size() >= 94) {
-          const Login received{Field(login.body, 36), Field(login.body, 40),
-                               Field(login.body, 44, true), Field(login.body, 48),
-                               Field(login.body, 52), Field(login.body, 68), port_};
+          const Login received{Field(login.body, 36),
+                               Field(login.body, 40),
+                               Field(login.body, 44, true),
+                               Field(login.body, 48),
+                               Field(login.body, 52),
+                               Field(login.body, 68),
+                               port_};
           const std::lock_guard lock(mutex_);
           logins_.push_back(received);
         }
