@@ -127,9 +127,11 @@ void Form5::Refresh(Ask ask) {
   } else {
     BoardRead read;
     if (!RunDatabaseCall([&] { read = ReadBoard(boardDatabase_, *location); })) return;
-    // No row or a NULL value is an empty board.
+    // No row or a NULL value is an empty board.  A board another program
+    // made longer than the limit shows the part a post keeps: laying out
+    // megabytes would hold the window for minutes.
     const bool readable = read.status == BoardStatus::Ok || read.status == BoardStatus::NoRow;
-    Text2.SetText(readable ? read.text : ReadFailure(read));
+    Text2.SetText(readable ? CutBoard(read.text) : ReadFailure(read));
   }
   if (!Timer1.Enabled()) Timer1.SetEnabled(true);
 }
@@ -145,15 +147,15 @@ void Form5::Post() {
     dialogs_.MsgBox(u"不能发表三千字节以上太长的留言..."_s, MsgBoxButtons::Ok);
     return;
   }
-  if (dialogs_.MsgBox(u"确定要发表这条留言吗?"_s, MsgBoxButtons::YesNo,
-                                u"是否要发表留言"_s) != MsgBoxResult::Yes) {
+  if (dialogs_.MsgBox(u"确定要发表这条留言吗?"_s, MsgBoxButtons::YesNo, u"是否要发表留言"_s) !=
+      MsgBoxResult::Yes) {
     return;
   }
   const std::optional<BoardLocation> location = LocationOrAsk(Ask::Settings);
   if (IsUnloaded()) return;
   if (!location) {
     dialogs_.MsgBox(u"留言没有发出：留言簿还没有设置。"_s, MsgBoxButtons::Ok, {},
-                              MsgBoxIcon::Exclamation);
+                    MsgBoxIcon::Exclamation);
     return;
   }
   const QString dateTime = GeneralDateTime(clock_.Now());

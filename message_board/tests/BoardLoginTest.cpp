@@ -94,9 +94,8 @@ TEST(BoardLogin, TheDataSourceNamesTheHostAndPortOnly) {
   ASSERT_EQ(server.Logins().size(), 1u);
   EXPECT_EQ(server.Logins()[0].port, server.Port());
 
-  const BoardRead read = ReadBoard(
-      database,
-      {u"127.0.0.1;Port="_s + other + u","_s + port, u"office"_s, u"board"_s, u"pw"_s, u"FreeTDS"_s});
+  const BoardRead read = ReadBoard(database, {u"127.0.0.1;Port="_s + other + u","_s + port,
+                                              u"office"_s, u"board"_s, u"pw"_s, u"FreeTDS"_s});
   EXPECT_NE(read.status, BoardStatus::Ok);
   EXPECT_EQ(elsewhere.Connections(), 0);
 }
@@ -129,14 +128,14 @@ TEST(BoardLogin, SqliteLoadsNoLibraryNamedInAnyField) {
     BoardLocation location;
   } rows[] = {
       {"password", {plain.dataSource, plain.catalog, plain.userId, load, plain.driver}},
-      {"braced password", {plain.dataSource, plain.catalog, plain.userId, u"}"_s + load + u"{"_s,
-                           plain.driver}},
+      {"braced password",
+       {plain.dataSource, plain.catalog, plain.userId, u"}"_s + load + u"{"_s, plain.driver}},
       {"user", {plain.dataSource, plain.catalog, load, plain.password, plain.driver}},
       {"data source", {load, plain.catalog, plain.userId, plain.password, plain.driver}},
-      {"catalog", {plain.dataSource, plain.catalog + load, plain.userId, plain.password,
-                   plain.driver}},
-      {"driver", {plain.dataSource, plain.catalog, plain.userId, plain.password,
-                  plain.driver + load}},
+      {"catalog",
+       {plain.dataSource, plain.catalog + load, plain.userId, plain.password, plain.driver}},
+      {"driver",
+       {plain.dataSource, plain.catalog, plain.userId, plain.password, plain.driver + load}},
   };
   for (const auto& row : rows) {
     ReadBoard(database, row.location);

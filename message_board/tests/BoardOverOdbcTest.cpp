@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QWidget>
 #include <iostream>
 #include <memory>
 
@@ -189,6 +192,112 @@ TEST_F(BoardOverOdbcTest, ConcurrentPostersLoseNothing) {
   EXPECT_EQ(lost, 0);
   std::cout << kPosters << " posters x " << kPosts << " posts: refused " << refused
             << ", other failures " << failed << ", lost " << lost << "\n";
+}
+
+// Text another program stored that the driver cannot decode losslessly:
+// the value read never compares equal to the one stored, which used to
+// refuse every post.  The post now goes in (written while the board still
+// reads the same, under the database's lock); the rest of the board is
+// kept as the driver read it, and the next post is an ordinary one.
+TEST_F(BoardOverOdbcTest, ABoardOfUndecodableTextTakesAPost) {
+  using Encoding = SqliteBoardFile::Encoding;
+  const struct {
+    const char* name;
+    Encoding encoding;
+    const char* hex;  // the stored bytes, in the file's encoding
+  } rows[] = {
+      {"FF", Encoding::Utf8, "e58e9fff0d0a"},
+      {"overlong C0 AF", Encoding::Utf8, "61c0af62"},
+      {"past U+10FFFF", Encoding::Utf8, "61f490808062"},
+      {"cut E4 B8 at the end", Encoding::Utf8, "6162e4b8"},
+      {"lone surrogate", Encoding::Utf16, "610000d86200"},
+      {"lone low surrogate", Encoding::Utf16, "610000dc6200"},
+  };
+  for (const auto& row : rows) {
+    SqliteBoardFile foreign(row.encoding);
+    ASSERT_TRUE(foreign.Execute(u"insert into config values (cast(x'"_s +
+                                QString::fromLatin1(row.hex) + u"' as text))"_s));
+    fake.settings->values[u"BoardCatalog"_s] = foreign.Path();
+    const auto bytes = [&](const QString& text) {
+      return row.encoding == Encoding::Utf8
+                 ? text.toUtf8()
+                 : QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    Form5& f = Load();
+    const QString asRead = WithoutLoneSurrogates(f.Text2.Text());
+    EXPECT_FALSE(asRead.isEmpty()) << row.name;
+
+    Post(u"新留言"_s);
+    EXPECT_EQ(f.Text1.Text(), u""_s)
+        << row.name << ": " << fake.dialogs->AskedSoFar().back().prompt.toStdString();
+    const QString first = Entry(u"新留言"_s) + u"\r\n\r\n"_s + asRead;
+    EXPECT_EQ(foreign.StoredUtf8(), Rows{bytes(first)}) << row.name;
+    EXPECT_EQ(f.Text2.Text(), first) << row.name;
+
+    Post(u"再一条"_s);
+    EXPECT_EQ(f.Text1.Text(), u""_s) << row.name;
+    EXPECT_EQ(foreign.StoredUtf8(), Rows{bytes(Entry(u"再一条"_s) + u"\r\n\r\n"_s + first)})
+        << row.name;
+    form.reset();
+  }
+}
+
+// A board far over the limit, written by another program: read whole and
+// posted to in linear time (loose bounds here; the figures are printed),
+// with the window's events handled while the call runs.
+TEST_F(BoardOverOdbcTest, ATenMegabyteBoardIsReadAndPostedToQuickly) {
+  constexpr qsizetype kSize = 10'000'000;
+  ASSERT_TRUE(file.Execute(u"insert into config values ('留言' || replace(hex(zeroblob("_s +
+                           QString::number(kSize / 2 - 1) + u")), '0', 'a'))"_s));
+  OdbcBoardDatabase database;
+  QElapsedTimer clock;
+  clock.start();
+  const BoardRead read = ReadBoard(database, Location());
+  const qint64 readMs = clock.elapsed();
+  ASSERT_EQ(read.status, BoardStatus::Ok) << read.detail.toStdString();
+  EXPECT_EQ(read.text.size(), kSize);
+  EXPECT_TRUE(read.text.startsWith(u"留言aaa"_s));
+  EXPECT_LT(readMs, 2000);
+
+  clock.restart();
+  const BoardWrite write = PostEntry(database, Location(), u"now"_s, u"big"_s);
+  const qint64 postMs = clock.elapsed();
+  ASSERT_EQ(write.status, BoardStatus::Ok) << write.detail.toStdString();
+  EXPECT_LT(postMs, 2000);
+  const QString stored = CutBoard(BoardEntry(u"now"_s, u"big"_s) + u"\r\n\r\n"_s + read.text);
+  EXPECT_EQ(file.StoredUtf8(), Rows{stored.toUtf8()});
+  std::cout << "10 MB board: read " << readMs << " ms, post " << postMs << " ms\n";
+
+  // An event queued before the window's read runs while the read does (the
+  // wait cursor is up only then); the window shows the part of the board a
+  // post keeps.
+  ASSERT_TRUE(file.Execute(u"update config set gbook = gbook || replace(hex(zeroblob("_s +
+                           QString::number(kSize / 2) + u")), '0', 'b')"_s));
+  bool ranDuringTheCall = false;
+  QMetaObject::invokeMethod(
+      qApp, [&] { ranDuringTheCall = QApplication::overrideCursor() != nullptr; },
+      Qt::QueuedConnection);
+  Form5& f = Load();
+  EXPECT_TRUE(ranDuringTheCall);
+  EXPECT_EQ(f.Text2.Text(), CutBoard(stored + QString(kSize, u'b')));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The window, shown, closed by its close box while its read runs: the read
+// ends, nothing touches the window afterwards, the main window docks.
+TEST_F(BoardOverOdbcTest, ClosingTheWindowDuringACallIsSafe) {
+  ASSERT_TRUE(
+      file.Execute(u"insert into config values (replace(hex(zeroblob(2000000)), '0', 'a'))"_s));
+  Form5& f = Load();
+  f.Window()->show();
+  f.Text2.SetText(u"shown before"_s);
+  QMetaObject::invokeMethod(
+      qApp, [&] { f.Window()->close(); }, Qt::QueuedConnection);
+  f.Command2.Click();
+  EXPECT_TRUE(f.IsUnloaded());
+  EXPECT_EQ(f.Text2.Text(), u""_s);  // emptied before the read, never filled
+  EXPECT_EQ(host.docks, 1);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 #include "BoardAccess.h"
 #include "BoardRules.h"
 #include "OdbcBoardDatabase.h"
+#include "SqliteBoardFile.h"
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
   using namespace kestrune;
   if (argc != 4) return 2;
+  testing::SqliteBoardFile::PinDriver();
   const QString name = QString::fromLocal8Bit(argv[2]);
   const int count = QString::fromLatin1(argv[3]).toInt();
   const BoardLocation location{u"local"_s, QString::fromLocal8Bit(argv[1]), u"user"_s, QString(),

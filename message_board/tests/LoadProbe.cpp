@@ -15,3 +15,9 @@ __attribute__((constructor)) void Loaded() {
 }
 
 }  // namespace
+
+// The entry point SQLite looks for in this file, so that a load the test
+// asks for on purpose succeeds and leaves no error behind.
+extern "C" int sqlite3_messageboardloadprobe_init(void*, char**, const void*) {
+  return 0;
+}

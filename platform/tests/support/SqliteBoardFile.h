@@ -4,6 +4,7 @@
 // folder, reached through unixODBC and the SQLite3 ODBC driver, with a
 // `config` table whose one row the test sets up.  Link unixODBC to use it.
 
+#include <dlfcn.h>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -20,16 +21,38 @@ using namespace Qt::StringLiterals;
 
 class SqliteBoardFile {
  public:
-  // Creates config(gbook text) with no row.
-  SqliteBoardFile() { Execute(u"create table config (gbook text)"_s); }
+  enum class Encoding { Utf8, Utf16 };
+
+  // Keeps unixODBC's installer library loaded for the whole process.  The
+  // SQLite driver loads it, reads its data source through it (which keeps
+  // the values read in a cache for 20 s) and unloads it with the last
+  // connection, after which the cache would count as leaked.
+  static void PinDriver() {
+    static void* const library = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
+    (void)library;
+  }
+
+  // Creates config(gbook text) with no row, in a database that stores text
+  // as UTF-8 or as UTF-16 (little-endian).
+  explicit SqliteBoardFile(Encoding encoding = Encoding::Utf8) {
+    PinDriver();
+    if (encoding == Encoding::Utf8) {
+      Execute(u"create table config (gbook text)"_s);
+    } else {
+      // The encoding is fixed by the first table, in the same session.
+      QProcess::execute(u"sqlite3"_s, {Path(),
+                                       u"pragma encoding='UTF-16le'; "
+                                       u"create table config (gbook text)"_s});
+    }
+  }
 
   QString Path() const { return folder_.filePath(u"board.db"_s); }
   // The ODBC driver's name, as the board's settings give it.
   static QString Driver() { return u"SQLite3"_s; }
 
   // The stored values of gbook, row by row, as SQLite itself reads the file
-  // (its own command-line shell, not ODBC): the UTF-8 bytes, or nullopt for
-  // NULL.  Empty when the shell cannot run.
+  // (its own command-line shell, not ODBC): the UTF-8 bytes (UTF-16LE in a
+  // UTF-16 file), or nullopt for NULL.  Empty when the shell cannot run.
   std::vector<std::optional<QByteArray>> StoredUtf8() const {
     QProcess shell;
     shell.start(u"sqlite3"_s, {u"-batch"_s, Path(),
