@@ -24,7 +24,21 @@ namespace {
 using namespace Qt::StringLiterals;
 using testing::LoopbackListener;
 
-constexpr qint64 kHangsMs = 30000;
+// The window's database is given a 1 s login timeout: the silent server's
+// calls must each end at that bound (a margin for the machine's load), the
+// closed port's well before it.
+constexpr qint64 kTimeoutMs = 1000;
+constexpr qint64 kEarlyMarginMs = 100;
+constexpr qint64 kLateMarginMs = 1500;
+
+void ExpectBound(qint64 ms, bool listening, const char* what) {
+  if (listening) {
+    EXPECT_GE(ms, kTimeoutMs - kEarlyMarginMs) << what;
+    EXPECT_LE(ms, kTimeoutMs + kLateMarginMs) << what;
+  } else {
+    EXPECT_LT(ms, kTimeoutMs) << what;
+  }
+}
 
 void RunAgainst(bool listening) {
   LoopbackListener listener;
@@ -32,7 +46,7 @@ void RunAgainst(bool listening) {
   if (!listening) listener.Close();
   FakePlatform fake;
   FakeBoardHost host;
-  fake.platform.boardDatabase = std::make_shared<OdbcBoardDatabase>();
+  fake.platform.boardDatabase = std::make_shared<OdbcBoardDatabase>(1, 1);
   fake.settings->values = {
       {u"BoardDataSource"_s, u"127.0.0.1,"_s + QString::number(listener.Port())},
       {u"BoardCatalog"_s, u"office"_s},
@@ -46,7 +60,7 @@ void RunAgainst(bool listening) {
   Form5 form(*fake.dialogs, *fake.clipboard, *fake.clock, *fake.platform.boardDatabase, host,
              settings);
   const qint64 loadMs = clock.elapsed();
-  EXPECT_LT(loadMs, kHangsMs) << name;
+  ExpectBound(loadMs, listening, name);
   EXPECT_TRUE(form.Text2.Text().startsWith(u"【连不上留言簿服务器"_s)) << name;
   EXPECT_TRUE(form.Timer1.Enabled());
   EXPECT_TRUE(fake.dialogs->AskedSoFar().empty()) << name;
@@ -56,7 +70,7 @@ void RunAgainst(bool listening) {
   clock.restart();
   form.Command1.Click();
   const qint64 postMs = clock.elapsed();
-  EXPECT_LT(postMs, kHangsMs) << name;
+  ExpectBound(postMs, listening, name);
   EXPECT_EQ(form.Text1.Text(), u"我的留言"_s) << name;
   ASSERT_EQ(fake.dialogs->AskedSoFar().size(), 2u) << name;
   EXPECT_TRUE(

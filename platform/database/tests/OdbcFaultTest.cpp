@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A server that cannot be reached, through the FreeTDS driver, on loopback
 // only: a closed port, and a listener whose connections are accepted by
-// the kernel and never answered.  Each must end within the login timeout
-// (the bound below only proves that nothing hangs).
+// the kernel and never answered.  The closed port fails at once; the
+// silent server is given up at the login timeout: the real 5 s once, and a
+// 1 s timeout injected to show the bound follows the setting.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ QString ConnectionTo(int port) {
          QString::number(port);
 }
 
-constexpr qint64 kHangsMs = 30000;
+constexpr qint64 kMarginMs = 1000;
 
 TEST(OdbcFault, ClosedPortIsUnreachable) {
   LoopbackListener listener;
@@ -38,22 +39,31 @@ TEST(OdbcFault, ClosedPortIsUnreachable) {
   clock.start();
   EXPECT_EQ(database.Open(ConnectionTo(port), u"FreeTDS"_s, &failure), nullptr);
   std::cout << "closed port: " << clock.elapsed() << " ms\n";
-  EXPECT_LT(clock.elapsed(), kHangsMs);
+  EXPECT_LT(clock.elapsed(), kMarginMs);
   EXPECT_EQ(failure.status, BoardStatus::Unreachable) << failure.detail.toStdString();
   EXPECT_FALSE(failure.detail.contains(u"pw"_s));
 }
 
 TEST(OdbcFault, SilentServerGivesUpAtTheLoginTimeout) {
-  LoopbackListener listener;
-  ASSERT_GT(listener.Port(), 0);
-  OdbcBoardDatabase database;
-  BoardWrite failure;
-  QElapsedTimer clock;
-  clock.start();
-  EXPECT_EQ(database.Open(ConnectionTo(listener.Port()), u"FreeTDS"_s, &failure), nullptr);
-  std::cout << "silent listener: " << clock.elapsed() << " ms\n";
-  EXPECT_LT(clock.elapsed(), kHangsMs);
-  EXPECT_EQ(failure.status, BoardStatus::Unreachable) << failure.detail.toStdString();
+  const struct {
+    int seconds;  // 0: the default
+  } rows[] = {{0}, {1}};
+  for (const auto& row : rows) {
+    LoopbackListener listener;
+    ASSERT_GT(listener.Port(), 0);
+    auto database = row.seconds ? std::make_unique<OdbcBoardDatabase>(row.seconds, row.seconds)
+                                : std::make_unique<OdbcBoardDatabase>();
+    const qint64 boundMs = 1000 * (row.seconds ? row.seconds : OdbcBoardDatabase::kTimeoutSeconds);
+    BoardWrite failure;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(database->Open(ConnectionTo(listener.Port()), u"FreeTDS"_s, &failure), nullptr);
+    const qint64 ms = clock.elapsed();
+    std::cout << "silent listener, " << boundMs << " ms timeout: " << ms << " ms\n";
+    EXPECT_GE(ms, boundMs - kMarginMs);
+    EXPECT_LE(ms, boundMs + kMarginMs);
+    EXPECT_EQ(failure.status, BoardStatus::Unreachable) << failure.detail.toStdString();
+  }
 }
 
 }  // namespace
