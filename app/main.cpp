@@ -9,11 +9,13 @@
 #include "Form1.h"
 #include "IdleWarmUp.h"
 #include "KestruneIcon.h"
+#include "ProgramInfo.h"
 #include "QtPlatform.h"
 #include "QtTexts.h"
 #include "WindowSystemChoice.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = kestrune::AnswerInformationOptions(argc, argv)) return *status;
   kestrune::PreferX11OnWayland();
   kestrune::WatchForMissingDisplay();
   QApplication app(argc, argv);

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QrWindowMenu.h"
 
+#include <QBuffer>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QPointer>
+#include <QSaveFile>
 #include <map>
 
 #include "Form41.h"
@@ -160,7 +162,18 @@ void QrWindowMenu::SavePicture() {
                                       u"PNG 图片 (*.png)"_s);
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += u".png"_s;
-  if (!ScaleModules(*picture, kPixelsPerModule).save(path, "PNG")) {
+  // Written beside the old file and renamed over it only when whole: a full
+  // disk or a read-only folder leaves the old picture as it was.  Unbuffered
+  // and in one piece, since a buffered QSaveFile takes a short write at the
+  // disk's end for success and commits a truncated file.
+  QByteArray png;
+  QBuffer buffer(&png);
+  QSaveFile file(path);
+  const bool saved = buffer.open(QIODevice::WriteOnly) &&
+                     ScaleModules(*picture, kPixelsPerModule).save(&buffer, "PNG") &&
+                     file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                     file.write(png) == png.size() && file.commit();
+  if (!saved) {
     dialogs.MsgBox(u"二维码图片没有保存："_s + path, MsgBoxButtons::Ok);
   }
 }

@@ -34,5 +34,30 @@ TEST(NoDisplayTest, SaysSoInOneLineAndEndsWithStatusOne) {
   }
 }
 
+// --help and --version answer on standard output and end, display or none.
+TEST(NoDisplayTest, HelpAndVersionNeedNoDisplay) {
+  const struct {
+    const char* option;
+    const char* firstLine;
+  } cases[] = {{"--version", "kestrune " KESTRUNE_VERSION},
+               {"-V", "kestrune " KESTRUNE_VERSION},
+               {"--help", "Usage: kestrune [OPTION]..."},
+               {"-h", "Usage: kestrune [OPTION]..."}};
+  for (const auto& c : cases) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+      env.remove(QString::fromLatin1(name));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(KESTRUNE_PROGRAM), {QString::fromLatin1(c.option)});
+    ASSERT_TRUE(program.waitForFinished(30000)) << c.option;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.option;
+    EXPECT_EQ(program.exitCode(), 0) << c.option;
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_EQ(out.section(u'\n', 0, 0).toStdString(), c.firstLine) << c.option;
+    EXPECT_EQ(program.readAllStandardError().toStdString(), "") << c.option;
+  }
+}
+
 }  // namespace
 }  // namespace kestrune

@@ -4,13 +4,16 @@
 // options run through their entries, and the real menu on the window.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 
 #include "FakePlatform.h"
 #include "ImageRead.h"
@@ -125,6 +128,36 @@ TEST_F(QrWindowMenuTest, CancelledOrUnwritableSave) {
   ASSERT_EQ(fake_.dialogs->AskedSoFar().size(), 3u);
   EXPECT_EQ(fake_.dialogs->AskedSoFar()[2].kind, FakeDialogs::Kind::MsgBox);
   EXPECT_TRUE(fake_.dialogs->AskedSoFar()[2].prompt.startsWith(u"二维码图片没有保存"_s));
+}
+
+// A save that fails half-way (here at a file size limit, as on a full disk)
+// leaves the picture that was there whole, and no temporary file beside it.
+TEST_F(QrWindowMenuTest, FailedSaveKeepsTheOldPicture) {
+  form().Text3.SetText(u"工单"_s);
+  const QString path = folder_.filePath(u"code.png"_s);
+  const QByteArray old = "the picture saved before";
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(old);
+  }
+  fake_.dialogs->AnswerSaveFileName(path);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = before;
+  small.rlim_cur = 64;  // bytes: far less than the PNG
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  menu().SavePicture();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldSignal);
+
+  ASSERT_EQ(fake_.dialogs->AskedSoFar().size(), 2u) << QFileInfo(path).size();
+  EXPECT_TRUE(fake_.dialogs->AskedSoFar()[1].prompt.startsWith(u"二维码图片没有保存"_s));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), old);
+  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"code.png"_s});
 }
 
 TEST_F(QrWindowMenuTest, PageEntriesRunTheirCommands) {

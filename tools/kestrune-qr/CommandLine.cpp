@@ -384,6 +384,7 @@ std::string UsageText() {
   return "Usage: kestrune-qr [OPTION]... [TEXT | -]\n"
          "Encode TEXT (standard input when it is missing or \"-\") as a QR code.\n"
          "\n"
+         "Options:\n"
          "  -o, --output=FILE         write to FILE atomically; \"-\" is standard output\n"
          "  -r, --read-from=FILE      read the text from FILE\n"
          "  -t, --type=TYPE           PNG, SVG, EPS, PGM, UTF8, ANSIUTF8, ANSI or ASCII\n"

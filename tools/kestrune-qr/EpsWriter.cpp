@@ -37,8 +37,8 @@ std::string EpsImage(const mdlFakeBarCode::Picture& picture, const PictureStyle&
       }
       int run = 1;
       while (x + run < w && IsDarkPixel(picture.At(x + run, y))) ++run;
-      out += std::to_string(x) + " " + std::to_string(h - 1 - y) + " " + std::to_string(run) +
-             " r\n";
+      out +=
+          std::to_string(x) + " " + std::to_string(h - 1 - y) + " " + std::to_string(run) + " r\n";
       x += run;
     }
   }

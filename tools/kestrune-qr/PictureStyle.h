@@ -25,9 +25,7 @@ struct PictureStyle {
   Rgba foreground = kOpaqueBlack;
   Rgba background = kOpaqueWhite;
 
-  bool BlackOnWhite() const {
-    return foreground == kOpaqueBlack && background == kOpaqueWhite;
-  }
+  bool BlackOnWhite() const { return foreground == kOpaqueBlack && background == kOpaqueWhite; }
 };
 
 }  // namespace kestrune

@@ -75,9 +75,9 @@ TEST_P(AtomicWriteTest, OldFileStaysWholeAndNoTemporaryIsLeft) {
                              "cat \"$folder/code.png\"\n";
   std::vector<std::string> argv;
   if (c.needsMount) argv = {"unshare", "-m", "--propagation", "private"};
-  argv.insert(argv.end(), {"sh", "-c",
-                           "tool=$1 folder=$2 old=$3 text=$4\n" + script, "sh", KESTRUNE_QR_TOOL,
-                           folder.string(), old.string(), std::string(2000, 'x')});
+  argv.insert(argv.end(),
+              {"sh", "-c", "tool=$1 folder=$2 old=$3 text=$4\n" + script, "sh", KESTRUNE_QR_TOOL,
+               folder.string(), old.string(), std::string(2000, 'x')});
   const testing::Outcome outcome = testing::RunProcess(argv, {}, dir_);
   EXPECT_EQ(outcome.out, oldBytes);
   EXPECT_NE(outcome.err.find("kestrune-qr: cannot write "), std::string::npos) << outcome.err;

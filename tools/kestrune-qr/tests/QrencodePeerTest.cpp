@@ -202,10 +202,10 @@ TEST_P(QrencodePeerTest, EpsRendersAsThePng) {
   argv.insert(argv.end(), options.begin(), options.end());
   argv.push_back(c.text);
   ASSERT_EQ(testing::RunProcess(argv, {}, dir_).status, 0);
-  const testing::Outcome gs = testing::RunProcess(
-      {"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72", "-sDEVICE=pnggray",
-       "-sOutputFile=" + rendered.string(), eps.string()},
-      {}, dir_);
+  const testing::Outcome gs =
+      testing::RunProcess({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r72",
+                           "-sDEVICE=pnggray", "-sOutputFile=" + rendered.string(), eps.string()},
+                          {}, dir_);
   ASSERT_EQ(gs.status, 0) << gs.err;
   const auto image = testing::ParsePng(testing::ReadWholeFile(rendered));
   ASSERT_TRUE(image);

@@ -44,7 +44,8 @@ Outcome RunProcess(const std::vector<std::string>& args, const std::string& inpu
   pointers.push_back(nullptr);
   pid_t pid;
   Outcome outcome;
-  const int spawned = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environ);
+  const int spawned =
+      posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, pointers.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     ADD_FAILURE() << "cannot start " << argv[0];
