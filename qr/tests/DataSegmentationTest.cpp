@@ -178,19 +178,21 @@ TEST(DataSegmentation, ForwardPassOverA12345) {
       {-1, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 2, 0}, {0, 1, 2, 0}, {0, 1, 2, 0}, {0, 1, 2, 0},
   };
   const int cheapest[6] = {20, 28, 36, 44, 48, 51};
-  DataSegmentation segmentation(Bytes("a12345"), 6);
+  const std::string text = "a12345";  // the pass keeps a pointer to it
+  DataSegmentation segmentation(Bytes(text), 6);
   EXPECT_EQ(segmentation.Measure(1), 55);
   for (int i = 0; i < 6; ++i) {
     const auto pred = segmentation.Predecessors(i);
     for (int m = 0; m < 4; ++m) EXPECT_EQ(pred[m], predecessors[i][m]) << i << "," << m;
-    EXPECT_EQ(Measure(std::string("a12345", i + 1), 1), cheapest[i] + 4) << i;
+    EXPECT_EQ(Measure(text.substr(0, i + 1), 1), cheapest[i] + 4) << i;
   }
 }
 
 // In 88 9F 88 9F the pairs at positions 1, 2 and 3 all pass the test; the
 // pass keeps the pair at 1 (it opens the stream) and continues it at 3.
 TEST(DataSegmentation, OverlappingKanjiPairsAllCount) {
-  DataSegmentation segmentation(Bytes("\x88\x9F\x88\x9F"), 4);
+  const std::string text = "\x88\x9F\x88\x9F";
+  DataSegmentation segmentation(Bytes(text), 4);
   EXPECT_EQ(segmentation.Measure(1), 42);
   EXPECT_EQ(segmentation.Predecessors(1)[K], -1);
   EXPECT_EQ(segmentation.Predecessors(3)[K], K);
