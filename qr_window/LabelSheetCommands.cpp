@@ -34,13 +34,12 @@ void LabelSheetCommands::PrintCalibration(QWidget* owner) {
         label.preview, owner, u"校准页没有打印："_s);
 }
 
-bool LabelSheetCommands::Print(const LabelDocument& document, bool preview, QWidget* owner,
+void LabelSheetCommands::Print(const LabelDocument& document, bool preview, QWidget* owner,
                                const QString& failed) {
   const PrintOutcome outcome = printer_.PrintLabels(document, {preview, owner});
   if (!outcome.printed && !outcome.cancelled) {
     dialogs_.MsgBox(failed + outcome.reason, MsgBoxButtons::Ok, QString(), MsgBoxIcon::Exclamation);
   }
-  return outcome.printed;
 }
 
 }  // namespace kestrune

@@ -29,7 +29,7 @@ class LabelSheetCommands {
   void PrintCalibration(QWidget* owner);
 
  private:
-  bool Print(const LabelDocument& document, bool preview, QWidget* owner, const QString& failed);
+  void Print(const LabelDocument& document, bool preview, QWidget* owner, const QString& failed);
 
   Dialogs& dialogs_;
   Settings& settings_;
