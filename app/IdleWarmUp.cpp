@@ -22,11 +22,18 @@ namespace {
 
 using Step = std::function<void()>;
 
+// The first paint event is not yet the frame on screen: work started right
+// behind it put some 15 ms in front of what the user sees (measured with
+// app/measure).  A tenth of a second later the frame is there, and no
+// worker clicks that fast.
+constexpr int kFirstStepDelayMs = 100;
+
 // Each step goes back to the event loop before the next, so a click that
 // comes in the middle is served at once.
 void RunSteps(QPointer<QWidget> context, std::vector<Step> steps, std::size_t next = 0) {
   if (!context || next >= steps.size()) return;
-  QTimer::singleShot(0, context, [context, steps = std::move(steps), next]() mutable {
+  const int delay = next == 0 ? kFirstStepDelayMs : 0;
+  QTimer::singleShot(delay, context, [context, steps = std::move(steps), next]() mutable {
     steps[next]();
     RunSteps(context, std::move(steps), next + 1);
   });
@@ -65,7 +72,6 @@ class FirstPaintWatch : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == window_ && event->type() == QEvent::Paint) {
       window_->removeEventFilter(this);
-      // Queued behind the paint, which is flushed to the screen first.
       RunSteps(window_, WarmUpSteps(std::move(prepareQrWindow_)));
       deleteLater();
     }

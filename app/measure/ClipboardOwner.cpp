@@ -51,8 +51,8 @@ void ClipboardOwner::Answer(const xcb_selection_request_event_t& request) {
     answered = XCB_ATOM_NONE;
   } else if (request.target == targets_) {
     const xcb_atom_t offered[] = {targets_, utf8_, plain_, string_};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32,
-                        4, offered);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32, 4,
+                        offered);
   } else if (request.target == utf8_ || request.target == plain_ || request.target == string_) {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, request.target, 8,
                         static_cast<std::uint32_t>(text_.size()), text_.data());

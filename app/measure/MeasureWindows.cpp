@@ -7,8 +7,10 @@
 //    a run;
 //  - later hand-offs: the same after Esc has closed the window again.
 // Every run is a fresh program; the worker's pause before each click is
-// half a second.  Prints one table of medians and 95th percentiles.
-//   kestrune_measure <program> [runs (20)] [later hand-offs per run (3)]
+// half a second.  Prints one table of medians and 95th percentiles, a row
+// per program when given several (say, before=old/kestrune after=kestrune),
+// their runs taking turns.
+//   kestrune_measure [--runs N (20)] [--later N (3)] [label=]program ...
 
 #include <ZXing/ReadBarcode.h>
 #include <iconv.h>
@@ -225,17 +227,27 @@ std::string Cell(const std::vector<double>& values) {
 int main(int argc, char** argv) {
   using namespace kestrune::measure;
   QCoreApplication app(argc, argv);
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s program [runs] [later hand-offs per run]\n", argv[0]);
+  int runs = 20;
+  int later = 3;
+  std::vector<std::pair<QString, QString>> programs;  // label, path
+  for (int i = 1; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if ((arg == "--runs" || arg == "--later") && i + 1 < argc) {
+      (arg == "--runs" ? runs : later) = std::max(arg == "--runs" ? 1 : 0, std::atoi(argv[++i]));
+    } else if (arg.contains('=')) {
+      programs.emplace_back(arg.section('=', 0, 0), arg.section('=', 1));
+    } else {
+      programs.emplace_back(QString(), arg);
+    }
+  }
+  if (programs.empty()) {
+    std::fprintf(stderr, "usage: %s [--runs N] [--later N] [label=]program ...\n", argv[0]);
     return 2;
   }
-  const QString program = QString::fromLocal8Bit(argv[1]);
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-  const int later = argc > 3 ? std::max(0, std::atoi(argv[3])) : 3;
 
-  std::printf("%d runs; ms, median / 95th percentile\n", runs);
-  std::printf("%-16s %-17s %-17s %-17s\n", "window manager", "first paint", "first hand-off",
-              "later hand-offs");
+  std::printf("%d runs of each program; ms, median / 95th percentile\n", runs);
+  std::printf("%-16s %-10s %-17s %-17s %-17s\n", "window manager", "program", "first paint",
+              "first hand-off", "later hand-offs");
   int failures = 0;
   for (const bool openbox : {false, true}) {
     XSession x(openbox);
@@ -244,13 +256,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     ClipboardOwner clipboard(x);
-    Samples samples;
+    // The programs take turns, so a burst of load on the machine falls on
+    // all of them alike.
+    std::vector<Samples> samples(programs.size());
     for (int run = 0; run < runs; ++run) {
-      if (!Run(x, clipboard, program, run, later, samples)) ++failures;
+      for (std::size_t p = 0; p < programs.size(); ++p) {
+        if (!Run(x, clipboard, programs[p].second, run, later, samples[p])) ++failures;
+      }
     }
-    std::printf("%-16s %-17s %-17s %-17s\n", openbox ? "openbox" : "none",
-                Cell(samples.firstPaint).c_str(), Cell(samples.firstHandOff).c_str(),
-                Cell(samples.laterHandOff).c_str());
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+      std::printf("%-16s %-10s %-17s %-17s %-17s\n", openbox ? "openbox" : "none",
+                  programs[p].first.toLocal8Bit().constData(), Cell(samples[p].firstPaint).c_str(),
+                  Cell(samples[p].firstHandOff).c_str(), Cell(samples[p].laterHandOff).c_str());
+    }
     std::fflush(stdout);
   }
   return failures == 0 ? 0 : 1;

@@ -25,8 +25,8 @@ struct Freed {
 
 XSession::XSession(bool openbox) {
   // -displayfd 1: Xvfb picks a free display and writes its number to us.
-  server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-dpi", "96",
-                         "-nolisten", "tcp"});
+  server_.start(
+      "Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-dpi", "96", "-nolisten", "tcp"});
   if (!server_.waitForStarted(10000)) return;
   QByteArray number;
   QDeadlineTimer deadline(15000);
@@ -131,7 +131,8 @@ std::optional<WindowArea> XSession::FindWindow(const std::string& prefix) const 
     Freed<xcb_get_property_reply_t> name{xcb_get_property_reply(connection_, names[i], nullptr)};
     if (found || !attr || !name || attr->map_state != XCB_MAP_STATE_VIEWABLE) continue;
     const auto* text = static_cast<const char*>(xcb_get_property_value(name.reply));
-    const std::string title(text, static_cast<std::size_t>(xcb_get_property_value_length(name.reply)));
+    const std::string title(text,
+                            static_cast<std::size_t>(xcb_get_property_value_length(name.reply)));
     if (title.starts_with(prefix)) found = windows[i];
   }
   if (!found) return std::nullopt;
@@ -191,8 +192,7 @@ void XSession::PressKey(std::uint32_t keysym) const {
     if (syms[code * perCode] != keysym) continue;
     const auto keycode = static_cast<std::uint8_t>(setup->min_keycode + code);
     xcb_test_fake_input(connection_, XCB_KEY_PRESS, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(connection_, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0,
-                        0);
+    xcb_test_fake_input(connection_, XCB_KEY_RELEASE, keycode, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_flush(connection_);
     return;
   }
