@@ -29,14 +29,15 @@ QString BadSetting(const QString& key) {
       {u"Password", u"密码", u"BoardPassword"},
       {u"Driver", u"ODBC 驱动", u"BoardDriver"},
   };
-  QString label = key;
+  QString label = u"“"_s + key + u"”"_s;
   for (const auto& name : names) {
     if (key == QString::fromUtf16(name.key)) {
-      label = QString::fromUtf16(name.label) + u"（"_s + QString::fromUtf16(name.setting) + u"）"_s;
+      label = u"“"_s + QString::fromUtf16(name.label) + u"”（"_s +
+              QString::fromUtf16(name.setting) + u"）"_s;
     }
   }
-  return u"留言簿设置的“"_s + label +
-         u"”里有数据库驱动无法原样收到的字符（空字符、换行或首尾的空格），或者太长；"
+  return u"留言簿设置的"_s + label +
+         u"里有数据库驱动无法原样收到的字符（空字符、换行或首尾的空格），或者太长；"
          u"请用主窗口右键菜单的“留言簿设置...”改正。"_s;
 }
 

@@ -194,6 +194,22 @@ TEST_F(BoardOverOdbcTest, ConcurrentPostersLoseNothing) {
             << ", other failures " << failed << ", lost " << lost << "\n";
 }
 
+// A value the driver cannot be given unchanged: nothing is sent, and the
+// window names the setting, in the board and in a post's box.
+TEST_F(BoardOverOdbcTest, AValueThatCannotBeSentNamesItsSetting) {
+  ASSERT_TRUE(file.Execute(InsertRow(u"old"_s)));
+  fake.passwords->secrets.insert(u"BoardPassword"_s, u"pw"_s + QChar(u'\0'));
+  const QString why =
+      u"留言簿设置的“密码”（BoardPassword）里有数据库驱动无法原样收到的字符（空字符、换行或首尾"
+      u"的空格），或者太长；请用主窗口右键菜单的“留言簿设置...”改正。"_s;
+  Form5& f = Load();
+  EXPECT_EQ(f.Text2.Text(), u"【"_s + why + u"】"_s);
+  Post(u"abc"_s);
+  EXPECT_EQ(fake.dialogs->AskedSoFar().back().prompt, u"留言没有发出："_s + why);
+  EXPECT_EQ(f.Text1.Text(), u"abc"_s);
+  EXPECT_EQ(file.StoredUtf8(), Rows{"old"});
+}
+
 // Text another program stored that the driver cannot decode losslessly:
 // the value read never compares equal to the one stored, which used to
 // refuse every post.  The post now goes in (written while the board still
