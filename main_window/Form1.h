@@ -61,6 +61,8 @@ class Form1 : public Form1Design, public QrHandOff, public BoardHost {
 
   // The message board window; referring to it through Get() loads it.
   FormSlot<Form5>& MessageBoard() { return form5_; }
+  // The window's right-click menu.
+  const MainWindowMenu& Menu() const { return menu_; }
   // The board's settings dialog "留言簿设置"; true on OK.
   bool EditBoardSettings() { return boardSettings_.Edit(); }
 

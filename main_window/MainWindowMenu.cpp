@@ -2,39 +2,38 @@
 #include "MainWindowMenu.h"
 
 #include <QCursor>
-#include <QMenu>
 
 #include "Form1.h"
-#include "ModalScope.h"
 
 namespace kestrune {
 
 using namespace Qt::StringLiterals;
 
 MainWindowMenu::MainWindowMenu(Form1& form) : form_(form) {
+  menu_.AddSection(BoardSection());
+  menu_.AddSection(LabelSection());
   form_.ContextMenu = [this] { Popup(); };
   form_.Image1.ContextMenu = [this] { Popup(); };
 }
 
+MenuSection MainWindowMenu::BoardSection() {
+  // "[内网]留言簿" stays hidden on the window; its entry runs its Click.
+  return {{u"[内网]留言簿(&B)"_s, [this] { form_.Label3.Click(); }, {}, {}, {}},
+          {u"留言簿设置(&S)..."_s, [this] { form_.EditBoardSettings(); }, {}, {}, {}}};
+}
+
+MenuSection MainWindowMenu::LabelSection() {
+  return {{u"打印工单号标签(&L)..."_s, [this] { PrintListLabels(); }, {}, {}, {}},
+          {u"打印校准页(&T)"_s,
+           [this] { form_.LabelSheets().PrintCalibration(form_.Window()); },
+           {},
+           {},
+           {}}};
+}
+
+// The main window is never unloaded: whatever was chosen runs.
 void MainWindowMenu::Popup() {
-  std::function<void()> run;
-  {
-    ModalScope scope;
-    QMenu menu(form_.Window());
-    // "[内网]留言簿" stays hidden on the window; this runs its Click.
-    QAction* board = menu.addAction(u"[内网]留言簿(&B)"_s);
-    QAction* settings = menu.addAction(u"留言簿设置(&S)..."_s);
-    menu.addSeparator();
-    QAction* labels = menu.addAction(u"打印工单号标签(&L)..."_s);
-    QAction* calibration = menu.addAction(u"打印校准页(&T)"_s);
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (chosen == board) run = [this] { form_.Label3.Click(); };
-    if (chosen == settings) run = [this] { form_.EditBoardSettings(); };
-    if (chosen == labels) run = [this] { PrintListLabels(); };
-    if (chosen == calibration)
-      run = [this] { form_.LabelSheets().PrintCalibration(form_.Window()); };
-  }
-  if (run) run();
+  menu_.Popup(form_.Window(), QCursor::pos());
 }
 
 void MainWindowMenu::PrintListLabels() {

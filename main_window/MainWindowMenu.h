@@ -4,9 +4,9 @@
 // message board command is reached, the board's settings, and the label
 // sheet of the list with its calibration page.
 
-#include <functional>
+#include <vector>
 
-class QWidget;
+#include "PopupMenu.h"
 
 namespace kestrune {
 
@@ -14,9 +14,12 @@ class Form1;
 
 class MainWindowMenu {
  public:
-  // Hooks the menu to the right button over the window's background and
-  // its hover strip.
+  // Builds the sections and hooks the menu to the right button over the
+  // window's background and its hover strip; `form` outlives this.
   explicit MainWindowMenu(Form1& form);
+
+  // The sections as the menu shows them.
+  const std::vector<MenuSection>& Sections() const { return menu_.Sections(); }
 
   // The menu at the mouse; runs the chosen entry once the menu has closed.
   void Popup();
@@ -26,7 +29,11 @@ class MainWindowMenu {
   void PrintListLabels();
 
  private:
+  MenuSection BoardSection();
+  MenuSection LabelSection();
+
   Form1& form_;
+  PopupMenu menu_;
 };
 
 }  // namespace kestrune

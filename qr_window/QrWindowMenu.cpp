@@ -5,14 +5,10 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
-#include <QPointer>
 #include <QSaveFile>
-#include <map>
 
 #include "Form41.h"
 #include "MapLinkCommands.h"
-#include "ModalScope.h"
 #include "PhotoCommands.h"
 #include "PictureImage.h"
 #include "QrOptions.h"
@@ -29,31 +25,16 @@ Entry CommandEntry(const QString& text, CommandButton& command) {
   return {text, [&command] { command.Click(); }, [&command] { return command.Enabled(); }, {}, {}};
 }
 
-void AddEntries(QMenu& menu, const std::vector<Entry>& entries,
-                std::map<QAction*, const Entry*>& actions) {
-  for (const Entry& entry : entries) {
-    if (!entry.submenu.empty()) {
-      QMenu* sub = menu.addMenu(entry.text);
-      sub->setEnabled(!entry.enabled || entry.enabled());
-      AddEntries(*sub, entry.submenu, actions);
-      continue;
-    }
-    QAction* action = menu.addAction(entry.text);
-    action->setEnabled(!entry.enabled || entry.enabled());
-    if (entry.checked) {
-      action->setCheckable(true);
-      action->setChecked(entry.checked());
-    }
-    actions[action] = &entry;
-  }
-}
-
 }  // namespace
 
 QrWindowMenu::QrWindowMenu(Form41& form, Dialogs& dialogs, Clipboard& clipboard)
     : form_(form), dialogs_(dialogs), clipboard_(clipboard) {
-  sections_ = {PictureSection(), PageSection(),  LabelSection(),
-               OptionSection(),  PhotoSection(), MapLinkSection()};
+  menu_.AddSection(PictureSection());
+  menu_.AddSection(PageSection());
+  menu_.AddSection(LabelSection());
+  menu_.AddSection(OptionSection());
+  menu_.AddSection(PhotoSection());
+  menu_.AddSection(MapLinkSection());
   form_.Image1.ContextMenu = [this] { Popup(); };
 }
 
@@ -125,27 +106,9 @@ QrWindowMenu::Section QrWindowMenu::MapLinkSection() {
 }
 
 // The window may close under the open menu (its one-minute timer runs on):
-// the scope keeps its controls alive until exec returns, and nothing is run
-// for a window that has gone.
+// nothing is run for a window that has gone.
 void QrWindowMenu::Popup() {
-  QWidget* window = form_.Window();
-  const QPointer<QWidget> alive(window);
-  std::function<void()> run;
-  {
-    ModalScope scope;
-    QMenu menu(window);
-    std::map<QAction*, const Entry*> actions;
-    for (std::size_t i = 0; i < sections_.size(); ++i) {
-      if (i > 0) menu.addSeparator();
-      AddEntries(menu, sections_[i], actions);
-    }
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (!alive || form_.IsUnloaded() || !chosen) return;
-    const auto found = actions.find(chosen);
-    if (found == actions.end() || !found->second->run) return;
-    run = found->second->run;
-  }
-  run();
+  menu_.Popup(form_.Window(), QCursor::pos(), [this] { return !form_.IsUnloaded(); });
 }
 
 void QrWindowMenu::CopyPicture() {

@@ -9,11 +9,11 @@
 
 #include <QString>
 #include <array>
-#include <functional>
 #include <vector>
 
 #include "Clipboard.h"
 #include "Dialogs.h"
+#include "PopupMenu.h"
 
 namespace kestrune {
 
@@ -23,21 +23,15 @@ class QrWindowMenu {
  public:
   static constexpr int kPixelsPerModule = 8;
 
-  struct Entry {
-    QString text;                   // with its "&" accelerator
-    std::function<void()> run;      // unused for a submenu
-    std::function<bool()> enabled;  // none: always enabled
-    std::function<bool()> checked;  // none: not a checkable entry
-    std::vector<Entry> submenu;     // a submenu when not empty
-  };
-  using Section = std::vector<Entry>;
+  using Entry = MenuEntry;
+  using Section = MenuSection;
 
   // Builds the sections and hooks the menu to Image1's right button;
   // `form` and the services outlive this.
   QrWindowMenu(Form41& form, Dialogs& dialogs, Clipboard& clipboard);
 
   // The sections as the menu shows them, separated by lines.
-  const std::vector<Section>& Sections() const { return sections_; }
+  const std::vector<Section>& Sections() const { return menu_.Sections(); }
 
   // Opens the menu at the mouse, parented to the window, and runs the
   // chosen entry if the window is still loaded when the menu closes.
@@ -67,7 +61,7 @@ class QrWindowMenu {
   Form41& form_;
   Dialogs& dialogs_;
   Clipboard& clipboard_;
-  std::vector<Section> sections_;
+  PopupMenu menu_;
   std::array<QString, 3> lastLines_;
 };
 

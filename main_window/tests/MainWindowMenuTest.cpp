@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's right-click menu, the real QMenu over the window: its
-// entries, and the label entries printing the list and the calibration page
-// through a recording printer.
+// The main window's right-click menu, the real QMenu over the window and
+// over its hover strip: its sections, the board entry showing the board and
+// docking the window, the settings entry opening the board's settings, and
+// the label entries printing the list and the calibration page through a
+// recording printer.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "MainWindowUnderTest.h"
 
@@ -19,9 +22,9 @@ using namespace Qt::StringLiterals;
 
 class MainWindowMenuTest : public ::testing::Test {
  protected:
-  // Opens the menu on the window's background and chooses `text` with the
-  // keyboard; the texts of its entries, in order.
-  QStringList Choose(const QString& text) {
+  // Opens the menu on the window's background (or with `open`) and chooses
+  // `text` with the keyboard; the texts of its entries, in order.
+  QStringList Choose(const QString& text, const std::function<void()>& open = {}) {
     QStringList texts;
     QTimer::singleShot(0, [&] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -31,14 +34,42 @@ class MainWindowMenuTest : public ::testing::Test {
         texts << action->text();
         if (action->text() == text) menu->setActiveAction(action);
       }
+      EXPECT_EQ(menu->parentWidget(), window_.form.Window());
       QTest::keyClick(menu, Qt::Key_Return);
     });
-    window_.form.ContextMenu();
+    if (open) {
+      open();
+    } else {
+      window_.form.ContextMenu();
+    }
     return texts;
   }
 
   MainWindowUnderTest window_;
 };
+
+TEST_F(MainWindowMenuTest, SectionsAsShown) {
+  std::vector<QStringList> texts;
+  for (const MenuSection& section : window_.form.Menu().Sections()) {
+    texts.emplace_back();
+    for (const MenuEntry& entry : section) texts.back() << entry.text;
+  }
+  EXPECT_EQ(texts, (std::vector<QStringList>{{u"[内网]留言簿(&B)"_s, u"留言簿设置(&S)..."_s},
+                                             {u"打印工单号标签(&L)..."_s, u"打印校准页(&T)"_s}}));
+}
+
+TEST_F(MainWindowMenuTest, BoardAndItsSettings) {
+  Choose(u"[内网]留言簿(&B)"_s);
+  ASSERT_NE(window_.form.MessageBoard().IfLoaded(), nullptr);
+  EXPECT_TRUE(window_.form.MessageBoard().IfLoaded()->Window()->isVisible());
+  window_.ExpectDocked();
+
+  window_.fake.dialogs->AnswerInputFields(std::nullopt);  // Cancel
+  Choose(u"留言簿设置(&S)..."_s, [this] { window_.form.Image1.ContextMenu(); });
+  ASSERT_FALSE(window_.fake.dialogs->AskedSoFar().empty());
+  EXPECT_EQ(window_.fake.dialogs->AskedSoFar().back().title, u"留言簿设置"_s);
+  EXPECT_TRUE(window_.fake.dialogs->AllAnswered());
+}
 
 TEST_F(MainWindowMenuTest, LabelSheetOfTheList) {
   window_.form.Text1.SetText(u"[后坛]03080010000320000001\r\n03080010000320000002\r\n\r\n"_s);
