@@ -9,6 +9,7 @@
 #include "Form1.h"
 #include "IdleWarmUp.h"
 #include "KestruneIcon.h"
+#include "NestedLoopCheck.h"
 #include "ProgramInfo.h"
 #include "QtPlatform.h"
 #include "QtTexts.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   // The QR window may be the last one visible when it closes; that ends nothing.
   QApplication::setQuitOnLastWindowClosed(false);
   kestrune::InstallFontFallbacks();
+  const auto loopCheck = kestrune::AssertNestedLoopsScoped();
 
   kestrune::Form1 form1(kestrune::MakeQtPlatform());
   kestrune::WarmUpAfterFirstPaint(*form1.Window(), [&form1] {

@@ -39,8 +39,8 @@ ModalScope::~ModalScope() {
   }
 }
 
-bool ModalScope::AnyOpen() {
-  return openCount > 0;
+int ModalScope::OpenCount() {
+  return openCount;
 }
 
 void ModalScope::WhenNoneOpen(QObject* context, std::function<void()> action) {

@@ -19,8 +19,8 @@ class ModalScope {
   ModalScope(const ModalScope&) = delete;
   ModalScope& operator=(const ModalScope&) = delete;
 
-  // True while any dialog or menu is open.
-  static bool AnyOpen();
+  // How many dialogs and menus are open now, one inside the other.
+  static int OpenCount();
   // Runs `action` from the event loop once no dialog or menu is open (at
   // once queued when none is).  Dropped if `context` is destroyed first.
   static void WhenNoneOpen(QObject* context, std::function<void()> action);
