@@ -61,6 +61,11 @@ class FormSlot {
   // dialog or menu open on it, so the object is destroyed once control is
   // back in the event loop with no dialog or menu open (or with the slot,
   // whichever comes first).
+  // deleteLater is not enough: Qt runs a deferred delete in the loop that
+  // posted it.  When the window's timer (or another window's) unloads it
+  // while one of its dialogs is open, that loop is the dialog's own, so the
+  // window would be freed under the open dialog, and the handler that
+  // opened the dialog would return into a destroyed window.
   void Release() {
     retired_.push_back(std::move(form_));
     ModalScope::WhenNoneOpen(&guard_, [this] {
