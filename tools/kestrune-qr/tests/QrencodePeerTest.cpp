@@ -11,10 +11,10 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "QrReader.h"
+#include "SvgRuns.h"
 #include "ToolProcess.h"
 
 namespace kestrune {
@@ -180,11 +180,10 @@ TEST_P(QrencodePeerTest, SameOutputAtTheSameMask) {
   // SVG: the path's modules are the ASCII drawing's.
   const std::string svg = Ours("SVG", mask);
   std::vector<bool> svgDark(modules.size(), false);
-  const std::regex run(R"(M(\d+),(\d+)h(\d+)v1h-\d+z)");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), run); it != std::sregex_iterator();
-       ++it) {
-    const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), n = std::stoi((*it)[3]);
-    for (int i = 0; i < n; ++i) svgDark[static_cast<std::size_t>(y) * side + x + i] = true;
+  for (const testing::SvgRun& run : testing::SvgRuns(svg)) {
+    for (int i = 0; i < run.length; ++i) {
+      svgDark[static_cast<std::size_t>(run.y) * side + run.x + i] = true;
+    }
   }
   EXPECT_EQ(svgDark, modules);
   EXPECT_EQ(testing::ReadQrBytes(testing::ModulesToImage(svgDark, side, 4)), GetParam().text);

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "PgmWriter.h"
 #include "PngWriter.h"
 #include "QrReader.h"
+#include "SvgRuns.h"
 #include "SvgWriter.h"
 #include "SymbolReport.h"
 #include "TextWriter.h"
@@ -64,14 +64,13 @@ std::optional<GreyImage> DecodeWithImageMagick(const std::string& path) {
 // Dark modules of an SVG path made of "Mx,yhNv1h-Nz" runs.
 std::vector<bool> SvgDark(const std::string& svg, int width, int height) {
   std::vector<bool> dark(static_cast<std::size_t>(width) * height, false);
-  const std::regex run(R"(M(\d+),(\d+)h(\d+)v1h-(\d+)z)");
   const auto begin = svg.find(" d=\"");
   const std::string path = svg.substr(begin + 4, svg.find('"', begin + 4) - begin - 4);
-  for (auto it = std::sregex_iterator(path.begin(), path.end(), run); it != std::sregex_iterator();
-       ++it) {
-    const int x = std::stoi((*it)[1]), y = std::stoi((*it)[2]), n = std::stoi((*it)[3]);
-    EXPECT_EQ((*it)[3], (*it)[4]);
-    for (int i = 0; i < n; ++i) dark[static_cast<std::size_t>(y) * width + x + i] = true;
+  for (const testing::SvgRun& run : testing::SvgRuns(path)) {
+    EXPECT_EQ(run.length, run.back);
+    for (int i = 0; i < run.length; ++i) {
+      dark[static_cast<std::size_t>(run.y) * width + run.x + i] = true;
+    }
   }
   return dark;
 }
