@@ -7,20 +7,24 @@ namespace kestrune {
 
 using namespace Qt::StringLiterals;
 
-void InstallFontFallbacks() {
+QStringList SongFallbacks() {
   // The windows are laid out for 宋体's metrics: half-width Latin letters
   // and digits, full-width CJK.  A face with the same metrics keeps every
   // number and caption inside its control, which matters more than the
   // serif look; the proportional CJK faces come last.
-  const QStringList song = {"SimSun",
-                            "NSimSun",
-                            "Noto Sans Mono CJK SC",
-                            "Noto Serif CJK SC",
-                            "Source Han Serif SC",
-                            "AR PL UMing CN",
-                            "Noto Sans CJK SC",
-                            "WenQuanYi Zen Hei Mono",
-                            "WenQuanYi Zen Hei"};
+  return {u"SimSun"_s,
+          u"NSimSun"_s,
+          u"Noto Sans Mono CJK SC"_s,
+          u"Noto Serif CJK SC"_s,
+          u"Source Han Serif SC"_s,
+          u"AR PL UMing CN"_s,
+          u"Noto Sans CJK SC"_s,
+          u"WenQuanYi Zen Hei Mono"_s,
+          u"WenQuanYi Zen Hei"_s};
+}
+
+void InstallFontFallbacks() {
+  const QStringList song = SongFallbacks();
   QFont::insertSubstitutions(u"宋体"_s, song);
   QFont::insertSubstitutions("SimSun", song.mid(1));
 }

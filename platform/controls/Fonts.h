@@ -6,8 +6,14 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace kestrune {
+
+// The installed faces that stand in for 宋体 (SimSun), in the order they
+// are tried: first those with its metrics, then the proportional CJK faces.
+// The one list of them: the windows' fallbacks and the printed labels.
+QStringList SongFallbacks();
 
 // Call once after the QApplication exists, before any window is made.
 void InstallFontFallbacks();

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "Fonts.h"
+
 namespace kestrune {
 
 using namespace Qt::StringLiterals;
@@ -18,9 +20,7 @@ namespace {
 // installed CJK face.
 QFont LabelFont(const QString& family, double points, QPaintDevice* device) {
   QFont font(family, -1, QFont::Normal, false);
-  font.setFamilies({family, u"SimSun"_s, u"NSimSun"_s, u"Noto Serif CJK SC"_s,
-                    u"Noto Sans Mono CJK SC"_s, u"Noto Sans CJK SC"_s, u"AR PL UMing CN"_s,
-                    u"WenQuanYi Zen Hei"_s});
+  font.setFamilies(QStringList{family} + SongFallbacks());
   font.setPointSizeF(points);
   font.setBold(false);
   font.setItalic(false);
