@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 
 #include "XvfbDisplay.h"
 
@@ -25,6 +26,14 @@ QStringList WindowsOf(testing::XvfbDisplay& display, qint64 pid) {
   const QByteArray ids = display.Run(
       u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)}, 5000);
   return QString::fromLatin1(ids).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Polls `done` every 50 ms until it holds or `ms` have passed; whether it held.
+bool PollFor(int ms, const std::function<bool()>& done) {
+  for (QDeadlineTimer deadline(ms);; QThread::msleep(50)) {
+    if (done()) return true;
+    if (deadline.hasExpired()) return false;
+  }
 }
 
 TEST(PathCopierTest, ChosenPathOutlivesTheDialogUntilAnotherOwnerComes) {
@@ -48,32 +57,38 @@ TEST(PathCopierTest, ChosenPathOutlivesTheDialogUntilAnotherOwnerComes) {
   ASSERT_TRUE(tool.waitForStarted(10000));
 
   QStringList windows;
-  for (QDeadlineTimer deadline(20000); windows.isEmpty() && !deadline.hasExpired();) {
+  ASSERT_TRUE(PollFor(20000, [&] {
     windows = WindowsOf(display, tool.processId());
-    if (windows.isEmpty()) QThread::msleep(100);
-  }
-  ASSERT_FALSE(windows.isEmpty()) << "no dialog appeared";
+    return !windows.isEmpty();
+  })) << "no dialog appeared";
   const QString dialog = windows.first();
-  display.Run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, dialog});
-  QThread::msleep(300);
+  // The keys go to the window that has the focus: wait until the dialog has it.
+  ASSERT_TRUE(PollFor(10000, [&] {
+    display.Run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, dialog});
+    return QString::fromLatin1(display.Run(u"xdotool"_s, {u"getwindowfocus"_s})).trimmed() ==
+           dialog;
+  })) << "the dialog never had the focus";
   display.Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"15"_s, photo});
-  QThread::msleep(300);
   display.Run(u"xdotool"_s, {u"key"_s, u"Return"_s});
 
-  // The dialog goes; a completion list may take the first Return.
-  for (QDeadlineTimer deadline(15000); !deadline.hasExpired();) {
-    if (WindowsOf(display, tool.processId()).isEmpty()) break;
-    QThread::msleep(500);
-    if (!WindowsOf(display, tool.processId()).isEmpty())
-      display.Run(u"xdotool"_s, {u"key"_s, u"Return"_s});
+  // The dialog goes; a completion list may take the first Return, so a
+  // dialog still there a second later gets another.
+  const auto dialogGone = [&] { return WindowsOf(display, tool.processId()).isEmpty(); };
+  for (int tries = 0; tries < 10 && !PollFor(1000, dialogGone); ++tries) {
+    display.Run(u"xdotool"_s, {u"key"_s, u"Return"_s});
   }
-  ASSERT_TRUE(WindowsOf(display, tool.processId()).isEmpty()) << "the dialog stayed";
-  QThread::msleep(500);
-  ASSERT_EQ(tool.state(), QProcess::Running) << "the tool ended with its window";
+  ASSERT_TRUE(dialogGone()) << "the dialog stayed";
 
-  const QByteArray pasted =
-      display.Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}, 10000);
-  EXPECT_EQ(QString::fromUtf8(pasted), photo);
+  // The tool owns the clipboard now: another program pastes the path.
+  QString pasted;
+  EXPECT_TRUE(PollFor(10000,
+                      [&] {
+                        pasted = QString::fromUtf8(display.Run(
+                            u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}, 5000));
+                        return pasted == photo;
+                      }))
+      << "pasted: " << pasted.toStdString();
+  ASSERT_EQ(tool.state(), QProcess::Running) << "the tool ended with its window";
 
   // Another program takes the clipboard: the tool has nothing left to do.
   const QString other = home.filePath(u"other.txt"_s);
