@@ -115,15 +115,6 @@ std::optional<Paging> PageClipboardText(const QString& text) {
   return Paging{std::move(paged), static_cast<qint16>(announced), std::move(first)};
 }
 
-QString EmptyClipboardMessage() {
-  return u"现在剪贴板没有复制任何信息，请先复制信息，再生成二维码"_s;
-}
-
-QString LongTextHint() {
-  return u"【提示】文字比较多，建议把窗口最大化，以便生成的二维码能更好地被手机识别!"_s + kCrLf +
-         u"【注意】如果文字超过610字即使窗口最大化，手机也难以识别出二维码..."_s;
-}
-
 QString PagingQuestion(qsizetype length) {
   return u"【字太多】剪贴板的文字已经超过了610的上限(共"_s + QString::number(length) +
          u"字节)，是否分页显示，每【六百字】一页(大概可分为"_s +
@@ -132,32 +123,12 @@ QString PagingQuestion(qsizetype length) {
          u"【提示】文字比较多，建议把窗口最大化，以便生成的二维码能更好地被手机识别!"_s;
 }
 
-QString PagingQuestionTitle() {
-  return u"是否分页显示？"_s;
-}
-
-QString TooManyPagesMessage() {
-  return u"【字太多】分页超过了32767页，无法分页显示"_s;
-}
-
 QString PageCaption(int page, int announced) {
   return u"剪贴板分页显示 第"_s + QString::number(page) + u"页/共"_s + QString::number(announced);
 }
 
 QString LastPageMessage(int page) {
   return u"剪贴板分页显示 已到末页 第"_s + QString::number(page) + u"页"_s;
-}
-
-QString FirstPageMessage() {
-  return u"剪贴板分页显示 已到始页 第1页"_s;
-}
-
-QString CoordinatesCopiedMessage() {
-  return u"已复制经纬度"_s;
-}
-
-QString PagedTextCopiedMessage() {
-  return u"已复制二维码文本(全部 分页符为 ||| )"_s;
 }
 
 }  // namespace kestrune

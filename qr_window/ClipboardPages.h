@@ -69,17 +69,11 @@ struct Paging {
 };
 std::optional<Paging> PageClipboardText(const QString& text);
 
-// The texts of the paging.
-QString EmptyClipboardMessage();
-QString LongTextHint();  // two lines
+// The texts of the paging that are built from its numbers; the fixed ones
+// are written where they are shown.
 QString PagingQuestion(qsizetype length);
-QString PagingQuestionTitle();
-QString TooManyPagesMessage();
 // "剪贴板分页显示 第<page>页/共<announced>"
 QString PageCaption(int page, int announced);
 QString LastPageMessage(int page);
-QString FirstPageMessage();
-QString CoordinatesCopiedMessage();
-QString PagedTextCopiedMessage();
 
 }  // namespace kestrune

@@ -20,7 +20,7 @@ void PageCommands::Command7_Click() {
   Dialogs& dialogs = dialogs_;
   const QString text = clipboard_.GetText();
   if (text.isEmpty()) {
-    dialogs.MsgBox(EmptyClipboardMessage(), MsgBoxButtons::Ok);
+    dialogs.MsgBox(u"现在剪贴板没有复制任何信息，请先复制信息，再生成二维码"_s, MsgBoxButtons::Ok);
     return;
   }
   const QString marker = QString::fromUtf16(kClipboardMarker);
@@ -29,18 +29,21 @@ void PageCommands::Command7_Click() {
   if (text.size() <= kShortText) return;
   form_.Label1.SetVisible(false);
   if (text.size() <= kPageUnits) {
-    dialogs.MsgBox(LongTextHint(), MsgBoxButtons::Ok);
+    dialogs.MsgBox(
+        u"【提示】文字比较多，建议把窗口最大化，以便生成的二维码能更好地被手机识别!\r\n"
+        u"【注意】如果文字超过610字即使窗口最大化，手机也难以识别出二维码..."_s,
+        MsgBoxButtons::Ok);
     return;
   }
   // A window unloaded under the question pages nothing.
-  if (dialogs.MsgBox(PagingQuestion(text.size()), MsgBoxButtons::YesNo, PagingQuestionTitle()) !=
+  if (dialogs.MsgBox(PagingQuestion(text.size()), MsgBoxButtons::YesNo, u"是否分页显示？"_s) !=
           MsgBoxResult::Yes ||
       form_.IsUnloaded()) {
     return;
   }
   const std::optional<Paging> paging = PageClipboardText(text);
   if (!paging) {
-    dialogs.MsgBox(TooManyPagesMessage(), MsgBoxButtons::Ok);
+    dialogs.MsgBox(u"【字太多】分页超过了32767页，无法分页显示"_s, MsgBoxButtons::Ok);
     return;
   }
   form_.allcopy = paging->allcopy;
@@ -76,7 +79,7 @@ void PageCommands::Command9_Click() {
   const int previous = form_.nowpage - 1;
   if (previous <= 0) {
     form_.nowpage = 1;
-    dialogs_.MsgBox(FirstPageMessage(), MsgBoxButtons::Ok);
+    dialogs_.MsgBox(u"剪贴板分页显示 已到始页 第1页"_s, MsgBoxButtons::Ok);
     form_.Command9.SetEnabled(false);
     return;
   }
@@ -96,11 +99,11 @@ void PageCommands::Command3_Click() {
   const QString coordinates = form_.Text2.Text();
   if (!coordinates.isEmpty() && !form_.Command9.Enabled() && !form_.Command8.Enabled()) {
     clipboard_.SetText(coordinates);
-    dialogs_.MsgBox(CoordinatesCopiedMessage(), MsgBoxButtons::Ok);
+    dialogs_.MsgBox(u"已复制经纬度"_s, MsgBoxButtons::Ok);
     return;
   }
   clipboard_.SetText(form_.allcopy);
-  dialogs_.MsgBox(PagedTextCopiedMessage(), MsgBoxButtons::Ok);
+  dialogs_.MsgBox(u"已复制二维码文本(全部 分页符为 ||| )"_s, MsgBoxButtons::Ok);
 }
 
 }  // namespace kestrune

@@ -153,11 +153,6 @@ TEST(ClipboardPagesTest, TextsShownToTheUser) {
   EXPECT_EQ(PageCaption(1, 115), u"剪贴板分页显示 第1页/共115"_s);
   EXPECT_EQ(PageCaption(12, 2), u"剪贴板分页显示 第12页/共2"_s);
   EXPECT_EQ(LastPageMessage(3), u"剪贴板分页显示 已到末页 第3页"_s);
-  EXPECT_EQ(FirstPageMessage(), u"剪贴板分页显示 已到始页 第1页"_s);
-  EXPECT_EQ(LongTextHint(),
-            u"【提示】文字比较多，建议把窗口最大化，以便生成的二维码能更好地被手机识别!\r\n"
-            u"【注意】如果文字超过610字即使窗口最大化，手机也难以识别出二维码..."_s);
-  EXPECT_EQ(PagingQuestionTitle(), u"是否分页显示？"_s);
 }
 
 // The separators are counted as the split finds them, left to right.

@@ -91,7 +91,9 @@ TEST_F(PageCommandsTest, ShortTextsAreShownWhole) {
     EXPECT_EQ(form.Text2.Text(), u""_s);
     if (c.hint) {
       ASSERT_EQ(fake.dialogs->AskedSoFar().size(), 1u);
-      EXPECT_EQ(fake.dialogs->AskedSoFar()[0].prompt, LongTextHint());
+      EXPECT_EQ(fake.dialogs->AskedSoFar()[0].prompt,
+                u"【提示】文字比较多，建议把窗口最大化，以便生成的二维码能更好地被手机识别!\r\n"
+                u"【注意】如果文字超过610字即使窗口最大化，手机也难以识别出二维码..."_s);
       EXPECT_EQ(fake.dialogs->AskedSoFar()[0].buttons, MsgBoxButtons::Ok);
     } else {
       EXPECT_TRUE(fake.dialogs->AskedSoFar().empty());
