@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DockCornerStrip.h"
 
+#include <QCursor>
 #include <QEnterEvent>
 #include <QMouseEvent>
-#include <QPalette>
+#include <QPainter>
 #include <QWidget>
 
 namespace kestrune {
@@ -18,19 +19,34 @@ class StripWindow : public QWidget {
         mouseMoved_(std::move(mouseMoved)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
-    setPalette(colours);
-    setAutoFillBackground(true);
   }
+
+  // Where the mouse stood when the strip appeared: an enter without a
+  // movement from there is the strip coming to the mouse, not the reverse.
+  void RememberMouse() { shownUnder_ = QCursor::pos(); }
 
  protected:
   // A mouse pushed into the corner enters the strip without moving over it.
-  void enterEvent(QEnterEvent*) override { mouseMoved_(); }
-  void mouseMoveEvent(QMouseEvent*) override { mouseMoved_(); }
+  void enterEvent(QEnterEvent* event) override {
+    if (event->globalPosition().toPoint() == shownUnder_) return;
+    mouseMoved_();
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    if (event->globalPosition().toPoint() == shownUnder_) return;
+    mouseMoved_();
+  }
+  void leaveEvent(QEvent*) override { shownUnder_ = QPoint(-1, -1); }
+
+  // Dark with a light rim: seen on a dark desktop as on a light one.
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), QColor(0x20, 0x20, 0x20));
+  }
 
  private:
   std::function<void()> mouseMoved_;
+  QPoint shownUnder_{-1, -1};
 };
 
 }  // namespace
@@ -45,9 +61,11 @@ void DockCornerStrip::ShowOver(const QRect& area) {
     Hide();
     return;
   }
-  strip_->setGeometry(area);
-  strip_->show();
-  strip_->raise();
+  auto* strip = static_cast<StripWindow*>(strip_.get());
+  if (!strip->isVisible()) strip->RememberMouse();
+  strip->setGeometry(area);
+  strip->show();
+  strip->raise();
 }
 
 void DockCornerStrip::Hide() {

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// While a window is docked, its lowest strip is all that is left on screen
+// at the top-left corner.  Window managers frame and constrain managed
+// windows (mutter and KWin keep a title bar on screen, whatever the program
+// asks), so the docked window is withdrawn and this strip stands for the
+// part of it that stays on screen: a small frameless window of its own that
+// the window manager leaves alone (no workspace, no show-desktop, no
+// frame), exactly over the corner.  The mouse moving onto it counts as a
+// move over the window's hover area.
+
+#include <QPoint>
+#include <QRect>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace kestrune {
+
+class DockCornerStrip {
+ public:
+  // `mouseMoved` is called for every mouse movement onto or over the strip;
+  // a strip that appears under a mouse standing still is not moved onto.
+  explicit DockCornerStrip(std::function<void()> mouseMoved);
+  ~DockCornerStrip();
+  DockCornerStrip(const DockCornerStrip&) = delete;
+  DockCornerStrip& operator=(const DockCornerStrip&) = delete;
+
+  // Shows the strip over `area` (pixels, relative to the screen), above
+  // every other window.  An empty area hides it.
+  void ShowOver(const QRect& area);
+  void Hide();
+  bool Shown() const;
+  QWidget* Widget() const;
+
+ private:
+  std::unique_ptr<QWidget> strip_;
+};
+
+}  // namespace kestrune
