@@ -55,7 +55,12 @@ Form1::Form1(const Platform& platform)
   Timer2.Tick = [this] { Timer2_Timer(); };
   Image1.MouseMove = [this](int, int, int, int) { Image1_MouseMove(); };
   Label3.Click = [this] { Label3_Click(); };
-  // Topmost for the whole run comes with the window's flags.
+  // Topmost for the whole run comes with the window's flags; on every
+  // workspace, so that switching workspace never leaves the program behind.
+  SetOnAllWorkspaces();
+  // Docked, the window is withdrawn and the corner strip stands for what
+  // of it stays on screen.
+  SetStandIn(cornerStrip_);
 }
 
 void Form1::DockMainWindow() {
@@ -63,16 +68,14 @@ void Form1::DockMainWindow() {
   SetHeight(1000);
   SetLeft(0);
   SetTop(-850);
-  // What stays on screen of the docked window: its lowest 150 twips.
-  cornerStrip_.ShowOver(
-      QRect(TwipsToPixels(Left()), 0, TwipsToPixels(Width()), TwipsToPixels(Top() + Height())));
 }
 
 void Form1::RestoreMainWindow() {
-  cornerStrip_.Hide();
   SetTop(520);
   SetWidth(11550);
   SetHeight(7770);
+  // The window was withdrawn while docked: it comes back raised and active.
+  Show();
 }
 
 void Form1::Combo1_Change() {

@@ -98,7 +98,6 @@ TEST_F(Form1Test, TopExactlyZeroStaysWhereItIs) {
 TEST_F(Form1Test, CloseDocksAndKeepsTheList) {
   AddNumber("03080010000320000001", "后坛");
   form.Window()->close();
-  EXPECT_TRUE(form.Window()->isVisible());
   EXPECT_FALSE(form.IsUnloaded());
   ExpectDocked();
   EXPECT_FALSE(form.Timer1.Enabled());
@@ -134,6 +133,8 @@ TEST_F(Form1Test, HoverOverTheDockedStripRestores) {
   EXPECT_EQ(form.Height(), 7770);
   EXPECT_EQ(form.Window()->frameGeometry(),
             QRect(0, TwipsToPixels(520), TwipsToPixels(11550), TwipsToPixels(7770)));
+  EXPECT_TRUE(form.Window()->isVisible());
+  EXPECT_FALSE(form.CornerStrip().Shown());
 }
 
 TEST_F(Form1Test, NumberBoxTurnsGreenWithABeepAtTwentyCharacters) {

@@ -7,9 +7,11 @@
 #include <algorithm>
 
 #include "BgrColor.h"
+#include "DockCornerStrip.h"
 #include "FormWindow.h"
 #include "KeepAbove.h"
 #include "Twips.h"
+#include "Workspaces.h"
 
 namespace kestrune {
 
@@ -97,13 +99,38 @@ void Form::SetHeight(int twips) {
 void Form::ApplyGeometry() {
   // Decorations the window manager adds come off the outer size; the client
   // area keeps at least one pixel.
-  const QRect frame = window_->frameGeometry();
-  const QRect client = window_->geometry();
-  const int extraWidth = window_->isVisible() ? frame.width() - client.width() : 0;
-  const int extraHeight = window_->isVisible() ? frame.height() - client.height() : 0;
+  if (window_->isVisible()) {
+    const QRect frame = window_->frameGeometry();
+    const QRect client = window_->geometry();
+    // A window just mapped has no frame yet; the last one seen stands.
+    if (frame.width() > client.width()) frameWidth_ = frame.width() - client.width();
+    if (frame.height() > client.height()) frameHeight_ = frame.height() - client.height();
+  }
   window_->move(TwipsToPixels(left_), TwipsToPixels(top_));
-  window_->resize(std::max(1, TwipsToPixels(width_) - extraWidth),
-                  std::max(1, TwipsToPixels(height_) - extraHeight));
+  window_->resize(std::max(1, TwipsToPixels(width_) - frameWidth_),
+                  std::max(1, TwipsToPixels(height_) - frameHeight_));
+  if (!standIn_ || !shown_) return;
+  if (top_ < 0) {
+    withdrawn_ = true;
+    window_->hide();
+    ShowStandIn();
+  } else {
+    standIn_->Hide();
+  }
+}
+
+void Form::ShowStandIn() {
+  standIn_->ShowOver(
+      QRect(TwipsToPixels(left_), 0, TwipsToPixels(width_), TwipsToPixels(top_ + height_)));
+}
+
+void Form::SetStandIn(DockCornerStrip& strip) {
+  standIn_ = &strip;
+}
+
+void Form::SetOnAllWorkspaces() {
+  onAllWorkspaces_ = true;
+  ShowOnAllWorkspaces(*window_);
 }
 
 double Form::ScaleWidth() const {
@@ -127,6 +154,18 @@ void Form::SetOwner(const Form& owner) {
 
 void Form::Show() {
   if (unloaded_) return;
+  shown_ = true;
+  if (WithdrawnAboveScreen()) {
+    withdrawn_ = true;
+    window_->hide();
+    ShowStandIn();
+    return;
+  }
+  if (standIn_) standIn_->Hide();
+  if (onAllWorkspaces_) ShowOnAllWorkspaces(*window_);
+  EndShowingDesktop();
+  if (!window_->isVisible() && withdrawn_) placeWhenMapped_ = true;
+  withdrawn_ = false;
   window_->show();
   if (owner_) KeepAbove(*window_, *owner_->window_);
   window_->raise();
@@ -134,7 +173,9 @@ void Form::Show() {
 }
 
 void Form::Hide() {
+  shown_ = false;
   window_->hide();
+  if (standIn_) standIn_->Hide();
 }
 
 bool Form::Unload() {
@@ -144,7 +185,9 @@ bool Form::Unload() {
   if (cancel) return false;
   unloaded_ = true;
   CloseOwnedPopups();
+  shown_ = false;
   window_->hide();
+  if (standIn_) standIn_->Hide();
   if (unloadedHandler_) {
     auto handler = std::move(unloadedHandler_);
     handler();
@@ -165,6 +208,12 @@ void Form::CloseOwnedPopups() {
 
 void Form::SetUnloadedHandler(std::function<void()> handler) {
   unloadedHandler_ = std::move(handler);
+}
+
+void Form::Mapped() {
+  if (!placeWhenMapped_ || !window_->isVisible()) return;
+  placeWhenMapped_ = false;
+  if (!PlacedAboveScreen()) ApplyGeometry();
 }
 
 void Form::CloseRequested() {

@@ -8,6 +8,12 @@
 // from going where it was told (above the screen edge, smaller than its
 // decorations), and the form still knows where it meant it to be.  While Top
 // is not negative, a move or resize by the user is read back.
+//
+// No window manager keeps a managed window above the screen edge, so a form
+// given a stand-in strip is drawn differently while its Top is negative:
+// its window is withdrawn and the strip shows the part of it that would be
+// on screen.  Show() brings the window itself back once Top is not
+// negative again.
 
 #include <QString>
 #include <Qt>
@@ -21,6 +27,7 @@ class QWidget;
 
 namespace kestrune {
 
+class DockCornerStrip;
 class FormWindow;
 
 class Form {
@@ -54,7 +61,15 @@ class Form {
   // outlive this form.
   void SetOwner(const Form& owner);
 
-  // Shows the window modeless and brings it to the front.
+  // While Top is negative, `strip` stands for the window (see above).  The
+  // strip must outlive this form.
+  void SetStandIn(DockCornerStrip& strip);
+  // Keeps the window on every workspace.
+  void SetOnAllWorkspaces();
+
+  // Shows the window modeless and brings it to the front (ending the
+  // window manager's show-desktop, so it is really seen); a form placed
+  // above the screen with a stand-in shows the stand-in instead.
   void Show();
   void Hide();
   // Asks Form_Unload; unless it cancels, hides the window for good and
@@ -83,15 +98,31 @@ class Form {
  private:
   friend class FormWindow;
   void ApplyGeometry();
+  // The stand-in's part of the screen: what of the window lies on it.
+  void ShowStandIn();
+  bool WithdrawnAboveScreen() const { return standIn_ && top_ < 0; }
   // Placed partly above the screen: no window manager keeps a window there,
   // so its own geometry says nothing about where the form meant it to be.
   bool PlacedAboveScreen() const { return top_ < 0; }
   void CloseRequested();
+  // The window has been framed and drawn after being mapped anew.
+  void Mapped();
   void CloseOwnedPopups();
 
   std::unique_ptr<FormWindow> window_;
   const Form* owner_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  // The window manager's frame around the client area, in pixels, as last
+  // seen: a withdrawn window has none to read.
+  int frameWidth_ = 0, frameHeight_ = 0;
+  DockCornerStrip* standIn_ = nullptr;
+  bool onAllWorkspaces_ = false;
+  bool shown_ = false;
+  // Mapped anew after being withdrawn: where Qt put it then was worked out
+  // without the frame, which is known only once the window manager has
+  // framed it.
+  bool placeWhenMapped_ = false;
+  bool withdrawn_ = false;
   bool unloaded_ = false;
   std::function<void()> unloadedHandler_;
 };

@@ -59,6 +59,14 @@ void FormWindow::changeEvent(QEvent* event) {
       Qt::QueuedConnection);
 }
 
+// The first paint after a map comes once the window manager has framed the
+// window; the form may then have to correct where it stands.
+void FormWindow::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  QMetaObject::invokeMethod(
+      this, [this] { form_.Mapped(); }, Qt::QueuedConnection);
+}
+
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
   if (!form_.ContextMenu) {
     event->ignore();
