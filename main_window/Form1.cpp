@@ -63,17 +63,14 @@ Form1::Form1(const Platform& platform)
   SetStandIn(cornerStrip_);
 }
 
+// Width 100, Height 1000, Left 0, Top -850, set together: set one at a
+// time, each would read back what the window manager made of the last.
 void Form1::DockMainWindow() {
-  SetWidth(100);
-  SetHeight(1000);
-  SetLeft(0);
-  SetTop(-850);
+  SetGeometry(0, -850, 100, 1000);
 }
 
 void Form1::RestoreMainWindow() {
-  SetTop(520);
-  SetWidth(11550);
-  SetHeight(7770);
+  SetGeometry(Left(), 520, 11550, 7770);
   // The window was withdrawn while docked: it comes back raised and active.
   Show();
 }

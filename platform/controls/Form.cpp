@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QPalette>
+#include <QWindow>
 #include <algorithm>
 
 #include "BgrColor.h"
@@ -96,15 +98,28 @@ void Form::SetHeight(int twips) {
   ApplyGeometry();
 }
 
+void Form::SetGeometry(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  ApplyGeometry();
+}
+
 void Form::ApplyGeometry() {
   // Decorations the window manager adds come off the outer size; the client
   // area keeps at least one pixel.
-  if (window_->isVisible()) {
-    const QRect frame = window_->frameGeometry();
+  if (window_->isVisible() && window_->windowHandle()) {
+    // Asked of the window itself: the widget's copy of it lags behind the
+    // window manager.  A window just mapped has no frame yet; the last one
+    // seen stands.
+    const QMargins frame = window_->windowHandle()->frameMargins();
+    const QRect outer = window_->frameGeometry();
     const QRect client = window_->geometry();
-    // A window just mapped has no frame yet; the last one seen stands.
-    if (frame.width() > client.width()) frameWidth_ = frame.width() - client.width();
-    if (frame.height() > client.height()) frameHeight_ = frame.height() - client.height();
+    frameWidth_ =
+        std::max({frameWidth_, frame.left() + frame.right(), outer.width() - client.width()});
+    frameHeight_ =
+        std::max({frameHeight_, frame.top() + frame.bottom(), outer.height() - client.height()});
   }
   window_->move(TwipsToPixels(left_), TwipsToPixels(top_));
   window_->resize(std::max(1, TwipsToPixels(width_) - frameWidth_),
@@ -212,8 +227,21 @@ void Form::SetUnloadedHandler(std::function<void()> handler) {
 
 void Form::Mapped() {
   if (!placeWhenMapped_ || !window_->isVisible()) return;
+  // Not framed yet: the next paint or move comes when it is.
+  const QMargins frame = window_->windowHandle()->frameMargins();
+  if (frameHeight_ > 0 && frame.top() + frame.bottom() == 0) return;
   placeWhenMapped_ = false;
   if (!PlacedAboveScreen()) ApplyGeometry();
+  // Mapped anew, this window went on top of the others; the windows kept
+  // above it go back above it.
+  for (QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == window_.get() || !other->isVisible() || !other->windowHandle() ||
+        other->windowHandle()->transientParent() != window_->windowHandle()) {
+      continue;
+    }
+    KeepAbove(*other, *window_);
+    other->raise();
+  }
 }
 
 void Form::CloseRequested() {

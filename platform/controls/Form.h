@@ -49,6 +49,10 @@ class Form {
   void SetTop(int twips);
   void SetWidth(int twips);
   void SetHeight(int twips);
+  // All four at once, applied once: a window manager that constrains the
+  // window after each single step would have the next step read back its
+  // constrained size instead of the one set.
+  void SetGeometry(int left, int top, int width, int height);
 
   // The client area in twips.
   double ScaleWidth() const;

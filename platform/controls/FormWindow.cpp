@@ -67,6 +67,12 @@ void FormWindow::paintEvent(QPaintEvent* event) {
       this, [this] { form_.Mapped(); }, Qt::QueuedConnection);
 }
 
+void FormWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  QMetaObject::invokeMethod(
+      this, [this] { form_.Mapped(); }, Qt::QueuedConnection);
+}
+
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
   if (!form_.ContextMenu) {
     event->ignore();
