@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "XvfbDisplay.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QStandardPaths>
@@ -23,11 +26,14 @@ XvfbDisplay::XvfbDisplay() {
 }
 
 XvfbDisplay::~XvfbDisplay() {
+  // Each program leads a process group of its own, so what it started
+  // (a window manager under its D-Bus session) ends with it.
   for (auto& process : started_) {
     if (process->state() != QProcess::NotRunning) {
-      process->terminate();
+      const auto group = static_cast<pid_t>(process->processId());
+      ::kill(-group, SIGTERM);
       if (!process->waitForFinished(3000)) {
-        process->kill();
+        ::kill(-group, SIGKILL);
         process->waitForFinished(3000);
       }
     }
@@ -53,7 +59,12 @@ QProcessEnvironment XvfbDisplay::Environment() const {
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     env.insert("XDG_RUNTIME_DIR", runtime);
   }
+  for (const QString& name : extra_.keys()) env.insert(name, extra_.value(name));
   return env;
+}
+
+void XvfbDisplay::SetVariable(const QString& name, const QString& value) {
+  extra_.insert(name, value);
 }
 
 QProcess& XvfbDisplay::Start(const QString& program, const QStringList& arguments) {
@@ -61,6 +72,7 @@ QProcess& XvfbDisplay::Start(const QString& program, const QStringList& argument
   QProcess& process = *started_.back();
   process.setProcessEnvironment(Environment());
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.setChildProcessModifier([] { ::setsid(); });
   process.start(program, arguments);
   process.waitForStarted(10000);
   return process;

@@ -19,9 +19,12 @@ class XvfbDisplay {
   ~XvfbDisplay();
 
   bool Ok() const { return !name_.isEmpty(); }
+  bool ServerRunning() const { return server_.state() == QProcess::Running; }
   const QString& Name() const { return name_; }  // ":N"
   // The environment of a program on this display (xcb, not offscreen).
   QProcessEnvironment Environment() const;
+  // Sets a variable of that environment for every program started later.
+  void SetVariable(const QString& name, const QString& value);
 
   // Starts `program` on the display; it is ended with the display.
   QProcess& Start(const QString& program, const QStringList& arguments = {});
@@ -36,6 +39,7 @@ class XvfbDisplay {
  private:
   QProcess server_;
   QString name_;
+  QProcessEnvironment extra_;
   std::vector<std::unique_ptr<QProcess>> started_;
 };
 
