@@ -35,7 +35,8 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 
 xcb_window_t RootOf(xcb_connection_t* connection) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-  return screen ? screen->root : XCB_WINDOW_NONE;
+  if (!screen) return XCB_WINDOW_NONE;
+  return screen->root;
 }
 
 // A request to the window manager about `window`, as EWMH has clients send
