@@ -119,6 +119,8 @@ void Form1::Command5_Click() {
 
 void Form1::ShowInQrWindow(const QString& text) {
   Form41& qr = form41_.Get();
+  // A new text gets its minute again, however the last one was kept.
+  qr.SetKeepShown(false);
   qr.Text3.SetText(text);
   qr.Show();
   // Enabling restarts the minute: the latest code gets all of it.
@@ -139,6 +141,8 @@ void Form1::Timer1_Timer() {
 
 void Form1::Timer2_Timer() {
   Timer2.SetEnabled(false);
+  // Kept shown by the user, who is paging through a long text.
+  if (const Form41* qr = form41_.IfLoaded(); qr && qr->KeepShown()) return;
   form41_.Unload();
 }
 

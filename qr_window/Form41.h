@@ -10,7 +10,8 @@
 // empties the clipboard marker in Text2.  Esc, the close box and the main
 // window's Timer2 unload the window; the next reference loads a fresh one.
 // The one-minute close is not this window's: Form1::ShowInQrWindow starts
-// Form1's Timer2 at each hand-off and Form1::Timer2_Timer unloads this.
+// Form1's Timer2 at each hand-off and Form1::Timer2_Timer unloads this,
+// unless the user asked to keep it shown (KeepShown, from the menu).
 // The hidden commands live in their groups (PageCommands, LabelCommands,
 // PhotoCommands, MapLinkCommands), which attach to these controls and write
 // Text2, Text3 and the public variables; QrWindowMenu, on Image1's right
@@ -49,6 +50,12 @@ class Form41 : public Form41Design {
   // The generation: Command1's Click; also run by Load and Text3's Change.
   void Generate();
 
+  // "保持显示": while set, the main window's one-minute close leaves this
+  // window open (Esc and the close box still close it).  A new window
+  // starts without it, and every hand-off clears it.
+  bool KeepShown() const { return keepShown_; }
+  void SetKeepShown(bool keep) { keepShown_ = keep; }
+
   // The window's right-click menu.
   QrWindowMenu& Menu() { return *windowMenu_; }
   // The photo and map-link commands, for the window's menu.
@@ -75,6 +82,7 @@ class Form41 : public Form41Design {
   void SizePicture();
 
   Dialogs& dialogs_;
+  bool keepShown_ = false;
   Settings& settings_;                 // the label offsets, read at each load
   std::unique_ptr<clsQRCode> qrCode_;  // made by the first generation
   std::unique_ptr<PageCommands> pageCommands_;

@@ -41,7 +41,12 @@ QrWindowMenu::QrWindowMenu(Form41& form, Dialogs& dialogs, Clipboard& clipboard)
 QrWindowMenu::Section QrWindowMenu::PictureSection() {
   const auto hasPicture = [this] { return static_cast<bool>(form_.Image1.Picture()); };
   return {{u"复制二维码图片(&C)"_s, [this] { CopyPicture(); }, hasPicture, {}, {}},
-          {u"保存二维码图片(&S)..."_s, [this] { SavePicture(); }, hasPicture, {}, {}}};
+          {u"保存二维码图片(&S)..."_s, [this] { SavePicture(); }, hasPicture, {}, {}},
+          {u"保持显示(&K)"_s,
+           [this] { form_.SetKeepShown(!form_.KeepShown()); },
+           {},
+           [this] { return form_.KeepShown(); },
+           {}}};
 }
 
 QrWindowMenu::Section QrWindowMenu::PageSection() {

@@ -2,10 +2,9 @@
 #pragma once
 // The QR window's right-click menu: the one place where the window's hidden
 // commands are within reach.  One section per command group, in order: the
-// picture (copy, save), the pages, the label, the code's options, the photo
-// and coordinates, the map links.  Each
-// entry runs the same handler as its command and is enabled exactly when
-// that command is.  A command group adds its section in the constructor.
+// picture (copy, save, keep shown past the minute), the pages, the label, the code's options, the
+// photo and coordinates, the map links.  Each entry runs the same handler as its command and is
+// enabled exactly when that command is.  A command group adds its section in the constructor.
 
 #include <QString>
 #include <array>

@@ -69,6 +69,42 @@ TEST_F(HandOffTest, Timer2ClosesTheQrWindowOnceAndALaterHandOffStartsAfresh) {
   EXPECT_EQ(ShownBytes(), "first");
 }
 
+// A worker paging through a long text keeps the window past the minute;
+// Esc and the close box still close it, and each hand-off gets the minute.
+TEST_F(HandOffTest, KeptShownTheWindowOutlivesTimer2UntilClosedOrHandedANewText) {
+  const struct {
+    const char* name;
+    std::function<void(Form41&)> close;  // none: a new hand-off instead
+  } cases[] = {
+      {"Esc", [](Form41& qr) { QTest::keyClick(qr.Window(), Qt::Key_Escape); }},
+      {"close box", [](Form41& qr) { qr.Window()->close(); }},
+      {"new hand-off", {}},
+  };
+  for (const auto& c : cases) {
+    fake.clipboard->SetText(c.name);
+    form.Command6.Click();
+    Form41* qr = form.QrWindow().IfLoaded();
+    ASSERT_NE(qr, nullptr) << c.name;
+    qr->Menu().Sections()[0][2].run();  // "保持显示"
+    ASSERT_TRUE(qr->KeepShown()) << c.name;
+    form.Timer2.Tick();
+    EXPECT_EQ(form.QrWindow().IfLoaded(), qr) << c.name;
+    EXPECT_TRUE(qr->Window()->isVisible()) << c.name;
+    EXPECT_FALSE(form.Timer2.Enabled()) << c.name;
+    if (c.close) {
+      c.close(*qr);
+      EXPECT_EQ(form.QrWindow().IfLoaded(), nullptr) << c.name;
+    } else {
+      form.Command6.Click();
+      ASSERT_EQ(form.QrWindow().IfLoaded(), qr) << c.name;
+      EXPECT_FALSE(qr->KeepShown()) << c.name;
+      form.Timer2.Tick();
+      EXPECT_EQ(form.QrWindow().IfLoaded(), nullptr) << c.name;
+    }
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(HandOffTest, EscClosesTheQrWindowAndTheNextHandOffLoadsItAgain) {
   fake.clipboard->SetText("esc");
   form.Command6.Click();

@@ -69,7 +69,7 @@ TEST_F(QrWindowMenuTest, SectionsAndTheirEntries) {
   }
   EXPECT_EQ(texts,
             (std::vector<std::vector<QString>>{
-                {u"复制二维码图片(&C)"_s, u"保存二维码图片(&S)..."_s},
+                {u"复制二维码图片(&C)"_s, u"保存二维码图片(&S)..."_s, u"保持显示(&K)"_s},
                 {u"分页显示剪贴板(&P)"_s, u"下一页(&N)"_s, u"上一页(&B)"_s, u"复制全部文本(&A)"_s},
                 {u"打印二维码标签(&L)..."_s},
                 {u"二维码选项(&O)"_s},
@@ -93,6 +93,18 @@ TEST_F(QrWindowMenuTest, SectionsAndTheirEntries) {
   EXPECT_FALSE(EntryNamed(u"保存二维码图片(&S)..."_s).enabled());
   form().Text3.SetText(u"工单"_s);
   EXPECT_TRUE(EntryNamed(u"复制二维码图片(&C)"_s).enabled());
+}
+
+TEST_F(QrWindowMenuTest, KeepShownIsACheckableEntryStartingUnchecked) {
+  const Entry& keep = EntryNamed(u"保持显示(&K)"_s);
+  ASSERT_TRUE(keep.checked);
+  EXPECT_TRUE(!keep.enabled || keep.enabled());  // with or without a picture
+  EXPECT_FALSE(keep.checked());
+  keep.run();
+  EXPECT_TRUE(form().KeepShown());
+  EXPECT_TRUE(keep.checked());
+  keep.run();
+  EXPECT_FALSE(form().KeepShown());
 }
 
 TEST_F(QrWindowMenuTest, CopyPutsTheSymbolOnTheClipboard) {
