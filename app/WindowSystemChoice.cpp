@@ -8,12 +8,17 @@
 
 namespace kestrune {
 
-void PreferX11OnWayland() {
+QByteArray PreferX11OnWayland() {
   const bool wayland =
       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
-  if (!wayland || qEnvironmentVariableIsEmpty("DISPLAY")) return;  // no XWayland to use
+  if (!wayland || qEnvironmentVariableIsEmpty("DISPLAY")) return {};  // no XWayland to use
   const QByteArray named = qgetenv("QT_QPA_PLATFORM");
-  if (named.isEmpty() || named.startsWith("wayland")) qputenv("QT_QPA_PLATFORM", "xcb");
+  if (!named.isEmpty() && !named.startsWith("wayland")) return {};
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  if (named.isEmpty()) return {};
+  return "kestrune: QT_QPA_PLATFORM=" + named +
+         " set aside, running through XWayland (X11): Wayland lets no program keep its window "
+         "on top or dock it at the screen's edge\n";
 }
 
 namespace {

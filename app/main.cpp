@@ -4,6 +4,7 @@
 // and only its exit button ends the run.
 
 #include <QApplication>
+#include <cstdio>
 
 #include "Fonts.h"
 #include "Form1.h"
@@ -17,7 +18,9 @@
 
 int main(int argc, char** argv) {
   if (const auto status = kestrune::AnswerInformationOptions(argc, argv)) return *status;
-  kestrune::PreferX11OnWayland();
+  if (const QByteArray note = kestrune::PreferX11OnWayland(); !note.isEmpty()) {
+    std::fputs(note.constData(), stderr);
+  }
   kestrune::WatchForMissingDisplay();
   QApplication app(argc, argv);
   kestrune::EndDisplayWatch();
