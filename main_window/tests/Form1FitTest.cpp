@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
@@ -17,6 +18,8 @@
 #include "Form1.h"
 
 namespace kestrune {
+
+using namespace Qt::StringLiterals;
 namespace {
 
 TEST(Form1FitTest, ACompleteNumberFitsTheNumberBox) {
@@ -61,6 +64,25 @@ TEST(Form1FitTest, EveryCaptionFitsItsControl) {
     EXPECT_LE(metrics.horizontalAdvance(text), room) << text.toStdString();
     // The ink, not the line spacing: CJK faces have tall line gaps.
     EXPECT_LE(metrics.tightBoundingRect(text).height(), widget->height()) << text.toStdString();
+  }
+}
+
+// The count stands right-aligned in its black box: every digit's ink is
+// drawn whole, none of it on the box's last column.
+TEST(Form1FitTest, TheCountIsDrawnWholeInItsBox) {
+  FakePlatform fake;
+  Form1 form(fake.platform);
+  form.Show();
+  for (const QString& count : {u"0"_s, u"1"_s, u"7"_s, u"9"_s, u"38"_s, u"1024"_s}) {
+    form.Label2.SetCaption(count);
+    const QImage shot = form.Label2.Widget()->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) ink += qGray(shot.pixel(x, y)) > 60;
+      EXPECT_LT(qGray(shot.pixel(shot.width() - 1, y)), 60)
+          << count.toStdString() << ": ink on the last column at y " << y;
+    }
+    EXPECT_GT(ink, 5) << count.toStdString();
   }
 }
 

@@ -30,6 +30,7 @@ Label::Label(QWidget* parent, const QString& caption, Alignment alignment)
   Restyled();
   label_->setWordWrap(true);
   label_->setText(caption);
+  KeepInkInside();
 }
 
 // Text sits at the top of its label.  A font whose line is taller than the
@@ -40,6 +41,17 @@ void Label::Restyled() {
   if (!label_) return;
   const bool fits = QFontMetrics(label_->font()).height() <= label_->height();
   label_->setAlignment(horizontal_ | (fits ? Qt::AlignTop : Qt::AlignBottom));
+  KeepInkInside();
+}
+
+// Text set against the right edge ends at its last advance, but a glyph's
+// ink may reach past that (the digits of the count did, by a pixel): the
+// label keeps that much room, and one pixel more, at its right.
+void Label::KeepInkInside() {
+  if (!(horizontal_ & Qt::AlignRight)) return;
+  const QString text = label_->text();
+  const int overhang = text.isEmpty() ? 0 : -QFontMetrics(label_->font()).rightBearing(text.back());
+  label_->setIndent(std::max(0, overhang) + 1);
 }
 
 QString Label::Caption() const {
@@ -48,6 +60,7 @@ QString Label::Caption() const {
 
 void Label::SetCaption(const QString& caption) {
   label_->setText(caption);
+  KeepInkInside();
 }
 
 }  // namespace kestrune

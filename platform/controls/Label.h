@@ -25,6 +25,8 @@ class Label : public Control {
 
  private:
   QLabel* label_ = nullptr;
+  void KeepInkInside();
+
   Qt::Alignment horizontal_;
 };
 
