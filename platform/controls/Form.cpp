@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPalette>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -177,6 +178,20 @@ void Form::Show() {
     return;
   }
   if (standIn_) standIn_->Hide();
+  // Withdrawn a moment ago: the window manager lets the window go first.
+  if (withdrawn_ && !window_->isVisible() && StillManaged(*window_)) {
+    if (!waitingForRelease_) {
+      waitingForRelease_ = true;
+      releaseDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    }
+    if (std::chrono::steady_clock::now() < releaseDeadline_) {
+      QTimer::singleShot(10, window_.get(), [this] {
+        if (shown_ && !WithdrawnAboveScreen() && !window_->isVisible()) Show();
+      });
+      return;
+    }
+  }
+  waitingForRelease_ = false;
   if (onAllWorkspaces_) ShowOnAllWorkspaces(*window_);
   EndShowingDesktop();
   if (!window_->isVisible() && withdrawn_) placeWhenMapped_ = true;

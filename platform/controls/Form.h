@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <Qt>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -127,6 +128,8 @@ class Form {
   // framed it.
   bool placeWhenMapped_ = false;
   bool withdrawn_ = false;
+  bool waitingForRelease_ = false;
+  std::chrono::steady_clock::time_point releaseDeadline_;
   bool unloaded_ = false;
   std::function<void()> unloadedHandler_;
 };

@@ -87,4 +87,20 @@ void EndShowingDesktop() {
   xcb_flush(connection);
 }
 
+bool StillManaged(QWidget& window) {
+  xcb_connection_t* connection = X11Connection();
+  if (!connection) return false;
+  const xcb_atom_t state = Atom(connection, "WM_STATE");
+  if (state == XCB_ATOM_NONE) return false;
+  const xcb_get_property_cookie_t cookie = xcb_get_property(
+      connection, 0, static_cast<xcb_window_t>(window.winId()), state, state, 0, 1);
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+  if (!reply) return false;
+  // WM_STATE's first word: 0 withdrawn, 1 normal, 3 iconic.
+  const bool managed = xcb_get_property_value_length(reply) >= 4 &&
+                       *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) != 0;
+  std::free(reply);
+  return managed;
+}
+
 }  // namespace kestrune

@@ -17,4 +17,9 @@ void ShowOnAllWorkspaces(QWidget& window);
 // window shown now is really seen instead of being hidden with the rest.
 void EndShowingDesktop();
 
+// True while the window manager still manages `window` after the program
+// withdrew it (its WM_STATE is still there): mapped again before the window
+// manager has let it go, the window would stay withdrawn.
+bool StillManaged(QWidget& window);
+
 }  // namespace kestrune
