@@ -40,9 +40,12 @@ void DivideByTable(std::int32_t* block, std::int32_t k, std::int32_t e, const st
     for (std::int32_t w = 0; w + 1 < W; ++w) r[w] = ((r[w] >> 8) | (r[w + 1] << 56)) ^ row[w];
     r[W - 1] = (r[W - 1] >> 8) ^ row[W - 1];
   }
-  for (std::int32_t j = 0; j < e; ++j) {
-    const std::int32_t byte = e - 1 - j;
-    block[j] = static_cast<std::int32_t>((r[byte / 8] >> (8 * (byte % 8))) & 0xFF);
+  // Word by word, low byte first: byte b is block[e-1-b].
+  for (std::int32_t w = 0, b = 0; w < W; ++w) {
+    std::uint64_t word = r[w];
+    for (const std::int32_t end = std::min(e, b + 8); b < end; ++b, word >>= 8) {
+      block[e - 1 - b] = static_cast<std::int32_t>(word & 0xFF);
+    }
   }
 }
 
