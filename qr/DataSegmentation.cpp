@@ -345,11 +345,20 @@ std::int32_t KanjiValue(std::uint8_t lead, std::uint8_t trail) {
 std::vector<DataSegmentation::Segment> TraceSegments(const std::int8_t* pred, std::int32_t endMode,
                                                      std::int32_t n, const ClassCosts& c) {
   // Back along the path, one run of positions of one mode at a time (the
-  // runs come out last first); a Kanji state covers two positions.
-  struct Run {
-    std::int32_t mode, start, end;
+  // runs come out last first); a Kanji state covers two positions.  Each run
+  // is cut where a segment reaches its longest, from its start; its pieces go
+  // in last first too, and one reversal at the end puts everything in order,
+  // so no list of runs is kept.
+  std::vector<DataSegmentation::Segment> segments;
+  const auto cutRun = [&segments, &c](std::int32_t mode, std::int32_t start, std::int32_t end) {
+    if (end <= start) return;
+    const std::int32_t maxBytes = mode == kKanji ? 2 * c.longest[mode] : c.longest[mode];
+    for (std::int32_t s = start + (end - start - 1) / maxBytes * maxBytes; s >= start;
+         s -= maxBytes) {
+      const std::int32_t len = std::min(maxBytes, end - s);
+      segments.push_back({mode, s, mode == kKanji ? len / 2 : len});
+    }
   };
-  std::vector<Run> runs;
   std::int32_t p = n - 1;
   std::int32_t m = endMode;
   std::int32_t runEnd = n;
@@ -367,23 +376,13 @@ std::vector<DataSegmentation::Segment> TraceSegments(const std::int8_t* pred, st
     if (p < 0) break;
     if (from < 0) return {};
     if (from != m) {
-      runs.push_back({m, p + 1, runEnd});
+      cutRun(m, p + 1, runEnd);
       runEnd = p + 1;
       m = from;
     }
   }
-  runs.push_back({m, 0, runEnd});
-
-  // Each run is cut where a segment reaches its longest, from its start.
-  std::vector<DataSegmentation::Segment> segments;
-  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-    const std::int32_t maxBytes =
-        run->mode == kKanji ? 2 * c.longest[run->mode] : c.longest[run->mode];
-    for (std::int32_t s = run->start; s < run->end; s += maxBytes) {
-      const std::int32_t len = std::min(maxBytes, run->end - s);
-      segments.push_back({run->mode, s, run->mode == kKanji ? len / 2 : len});
-    }
-  }
+  cutRun(m, 0, runEnd);
+  std::reverse(segments.begin(), segments.end());
   return segments;
 }
 

@@ -4,6 +4,7 @@
 
 #include "SymbolMatrix.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -302,11 +303,13 @@ std::int32_t SymbolMatrix::BuildSymbol(std::uint8_t* matrix, std::int32_t versio
   const std::int32_t stride = SymbolSize(version) + 3;
   const std::int32_t total = DataModuleCount(version) / 8;
 
-  // Row by row: a copy of a whole symbol at once would be one long string
-  // operation, counted byte by byte by instruction-counting tools.
-  for (std::int32_t y = 0; y < stride; ++y) {
-    const std::size_t row = static_cast<std::size_t>(y) * stride;
-    std::memcpy(matrix + row, layout.base.data() + row, static_cast<std::size_t>(stride));
+  // In pieces of at most 2 KiB: a copy of a whole large symbol at once would
+  // be one long string operation, counted byte by byte by instruction-
+  // counting tools, and a copy per row costs a call per row.
+  constexpr std::size_t kPiece = 2048;
+  const std::size_t cells = static_cast<std::size_t>(stride) * stride;
+  for (std::size_t at = 0; at < cells; at += kPiece) {
+    std::memcpy(matrix + at, layout.base.data() + at, std::min(kPiece, cells - at));
   }
   const std::uint16_t* walk = layout.walk.data();
   if (mask == 0) {

@@ -2,97 +2,50 @@
 #include "clsReedSolomon.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kestrune {
 
 namespace {
 
-// The division for a binary field with e = E known when compiling, four
-// rows at a time: the top products of the upper rows complete the factors
-// of the lower ones, and then each element takes all four rows' products in
-// one update, so every generator coefficient is read once for four products
-// and every element once for four subtractions.  Every product is still the
-// field's Multiply.  work[E .. E+k-1] holds the data; the remainder is left
-// in work[0 .. E-1].
-template <std::int32_t E>
-void DivideBinary(std::int32_t* work, std::int32_t k, const std::int32_t* generator,
-                  const clsFiniteField& f) {
-  // A local copy, so that the compiler knows the stores to work leave it
-  // alone, with three zero coefficients below g[0]: a product with 0 is 0,
-  // so the rows that end below an element need no test.
-  std::int32_t gz[E + 3] = {0, 0, 0};
-  for (std::int32_t j = 0; j < E; ++j) gz[j + 3] = generator[j];
-  std::int32_t i = k - 1;
-  for (std::int32_t single = k % 4; single > 0; --single, --i) {
-    // Single rows until the rest group into fours.
-    const std::int32_t factor = work[E + i];
-    std::int32_t* const w = &work[i];
-#pragma GCC unroll 32
-    for (std::int32_t j = E - 1; j >= 0; --j) w[j] ^= f.Multiply(factor, gz[j + 3]);
+// The EC lengths of QR symbols (ISO/IEC 18004, Table 9): the lengths that
+// get a product table, at the same index in tables_.
+constexpr std::int32_t kQrEcLengths[] = {7, 10, 13, 15, 16, 17, 18, 20, 22, 24, 26, 28, 30};
+
+std::int32_t TableIndex(std::int32_t e) {
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(std::size(kQrEcLengths)); ++i) {
+    if (kQrEcLengths[i] == e) return i;
   }
-  for (; i >= 3; i -= 4) {
-    // Rows i (factor f0) down to i-3 (f3); w[E .. E+3] are their factors,
-    // read nowhere else, so they are not stored.
-    std::int32_t* const w = &work[i - 3];
-    const std::int32_t f0 = w[E + 3];
-    const std::int32_t f1 = w[E + 2] ^ f.Multiply(f0, gz[E + 2]);
-    const std::int32_t f2 = w[E + 1] ^ f.Multiply(f0, gz[E + 1]) ^ f.Multiply(f1, gz[E + 2]);
-    const std::int32_t f3 =
-        w[E] ^ f.Multiply(f0, gz[E]) ^ f.Multiply(f1, gz[E + 1]) ^ f.Multiply(f2, gz[E + 2]);
-#pragma GCC unroll 32
-    for (std::int32_t t = E - 1; t >= 0; --t) {
-      w[t] ^= f.Multiply(f3, gz[t + 3]) ^ f.Multiply(f2, gz[t + 2]) ^ f.Multiply(f1, gz[t + 1]) ^
-              f.Multiply(f0, gz[t]);
-    }
-  }
+  return -1;
 }
 
-// Runs the division with a row length known when compiling for the EC
-// lengths QR symbols use (ISO/IEC 18004, Table 9); false for any other.
-bool DivideBinaryFixed(std::int32_t* work, std::int32_t k, std::int32_t e, const std::int32_t* g,
-                       const clsFiniteField& f) {
-  switch (e) {
-    case 7:
-      DivideBinary<7>(work, k, g, f);
-      return true;
-    case 10:
-      DivideBinary<10>(work, k, g, f);
-      return true;
-    case 13:
-      DivideBinary<13>(work, k, g, f);
-      return true;
-    case 15:
-      DivideBinary<15>(work, k, g, f);
-      return true;
-    case 16:
-      DivideBinary<16>(work, k, g, f);
-      return true;
-    case 17:
-      DivideBinary<17>(work, k, g, f);
-      return true;
-    case 18:
-      DivideBinary<18>(work, k, g, f);
-      return true;
-    case 20:
-      DivideBinary<20>(work, k, g, f);
-      return true;
-    case 22:
-      DivideBinary<22>(work, k, g, f);
-      return true;
-    case 24:
-      DivideBinary<24>(work, k, g, f);
-      return true;
-    case 26:
-      DivideBinary<26>(work, k, g, f);
-      return true;
-    case 28:
-      DivideBinary<28>(work, k, g, f);
-      return true;
-    case 30:
-      DivideBinary<30>(work, k, g, f);
-      return true;
-    default:
-      return false;
+// Words of eight bytes that hold e bytes.
+std::int32_t TableWords(std::int32_t e) {
+  return (e + 7) / 8;
+}
+
+// The division as a shift register of e bytes kept in W words: byte j is the
+// remainder's coefficient of x^(e-1-j), so the feedback of a data codeword is
+// it XOR byte 0, and each step moves every byte one place down (byte 0 drops
+// out, being the coefficient the generator's leading 1 cancels) and XORs in
+// the feedback's row.  A few shifts and XORs of whole words per data
+// codeword, with the register held in registers, in place of e products.
+// block[e .. e+k-1] holds the data; the remainder goes to block[0 .. e-1].
+template <std::int32_t W>
+void DivideByTable(std::int32_t* block, std::int32_t k, std::int32_t e, const std::uint64_t* rows) {
+  std::uint64_t r[W] = {};
+  for (std::int32_t i = e + k - 1; i >= e; --i) {
+    const std::uint64_t feedback = (r[0] ^ static_cast<std::uint64_t>(block[i])) & 0xFF;
+    const std::uint64_t* const row = rows + feedback * W;
+    for (std::int32_t w = 0; w + 1 < W; ++w) r[w] = ((r[w] >> 8) | (r[w + 1] << 56)) ^ row[w];
+    r[W - 1] = (r[W - 1] >> 8) ^ row[W - 1];
+  }
+  // Word by word, low byte first: byte b is block[e-1-b].
+  for (std::int32_t w = 0, b = 0; w < W; ++w) {
+    std::uint64_t word = r[w];
+    for (const std::int32_t end = std::min(e, b + 8); b < end; ++b, word >>= 8) {
+      block[e - 1 - b] = static_cast<std::int32_t>(word & 0xFF);
+    }
   }
 }
 
@@ -149,6 +102,34 @@ bool clsReedSolomon::Setup(std::int32_t k, std::int32_t e,
     }
     generator_[0] = f.Multiply(generator_[0], m);
   }
+
+  // The product table for this generator: kept when it was built for the
+  // same field, element and first root, else built from the field's
+  // Multiply, once per generator and not once per product.
+  activeTable_ = -1;
+  const std::int32_t index = f.IsBinary() && f.Size() == 256 ? TableIndex(e) : -1;
+  if (index < 0) return true;
+  ProductTable& table = tables_[static_cast<std::size_t>(index)];
+  const bool tableFits =
+      table.field && table.field->field == built_->field && table.field->size == built_->size &&
+      table.field->polynomial == built_->polynomial &&
+      table.field->primitive == built_->primitive && table.primitive == c && table.firstRoot == d;
+  if (!tableFits) {
+    const std::int32_t words = TableWords(e);
+    table.rows.assign(static_cast<std::size_t>(256 * words), 0);
+    for (std::int32_t feedback = 1; feedback < 256; ++feedback) {
+      std::uint64_t* const row = &table.rows[static_cast<std::size_t>(feedback * words)];
+      for (std::int32_t j = 0; j < e; ++j) {
+        const auto product =
+            static_cast<std::uint64_t>(f.Multiply(feedback, generator_[e - 1 - j]));
+        row[j / 8] |= product << (8 * (j % 8));
+      }
+    }
+    table.field = built_;
+    table.primitive = c;
+    table.firstRoot = d;
+  }
+  activeTable_ = index;
   return true;
 }
 
@@ -156,6 +137,24 @@ void clsReedSolomon::EncodeBlock(std::int32_t* block) const {
   const std::int32_t k = dataLength_;
   const std::int32_t e = ecLength_;
   if (k <= 0 || e <= 0 || !field_) return;
+  if (activeTable_ >= 0) {
+    const std::uint64_t* const rows = tables_[static_cast<std::size_t>(activeTable_)].rows.data();
+    switch (TableWords(e)) {
+      case 1:
+        DivideByTable<1>(block, k, e, rows);
+        return;
+      case 2:
+        DivideByTable<2>(block, k, e, rows);
+        return;
+      case 3:
+        DivideByTable<3>(block, k, e, rows);
+        return;
+      default:
+        DivideByTable<4>(block, k, e, rows);
+        return;
+    }
+  }
+  // Any other field or EC length: the plain long division.
   const clsFiniteField& f = *field_;
 
   // Long division of D(x) * x^e by the monic generator; the remainder is
@@ -164,11 +163,6 @@ void clsReedSolomon::EncodeBlock(std::int32_t* block) const {
   std::array<std::int32_t, kMaxLength> work;
   std::fill(work.begin(), work.begin() + e, 0);
   std::copy(block + e, block + e + k, work.begin() + e);
-  if (f.IsBinary() && DivideBinaryFixed(work.data(), k, e, generator_.data(), f)) {
-    for (std::int32_t j = 0; j < e; ++j) block[j] = work[j];  // Negate is the identity
-    return;
-  }
-  // Any other field or EC length: the plain long division.
   for (std::int32_t i = k - 1; i >= 0; --i) {
     const std::int32_t factor = work[e + i];
     for (std::int32_t j = 0; j < e; ++j) {

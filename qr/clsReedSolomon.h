@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "clsFiniteField.h"
 
@@ -53,6 +54,21 @@ class clsReedSolomon {
     std::int32_t size, polynomial, primitive;
   };
   std::optional<BuiltFor> built_;
+  // For GF(256) and the EC lengths of QR symbols, the products of the
+  // generator with every feedback value, so that the division reads one row
+  // per data codeword instead of multiplying e times.  One table per EC
+  // length, each remembering what it was built for, so that an encoder that
+  // switches between versions builds each table once.
+  struct ProductTable {
+    std::optional<BuiltFor> field;
+    std::int32_t primitive = 0, firstRoot = 0;
+    // Row f holds f * g[e-1-j] as byte j, eight bytes to a word, the low
+    // byte first; the bytes above e - 1 are 0.
+    std::vector<std::uint64_t> rows;
+  };
+  static constexpr std::int32_t kTableLengths = 13;
+  std::array<ProductTable, kTableLengths> tables_;
+  std::int32_t activeTable_ = -1;  // the table for the generator, or -1
 };
 
 }  // namespace kestrune

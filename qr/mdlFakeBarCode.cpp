@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mdlFakeBarCode.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace kestrune::mdlFakeBarCode {
@@ -14,15 +13,14 @@ PicturePtr MatrixToPicture(const std::uint8_t* cells, int width, int height, int
   }
   const int w = width + left + right;
   const int h = height + top + bottom;
-  // Appended a row at a time from one row of white: clearing the whole
-  // raster first would write every pixel twice.
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(w), kWhite);
-  std::vector<std::uint8_t> pixels;
-  pixels.reserve(static_cast<std::size_t>(w) * h);
-  for (int y = 0; y < top; ++y) pixels.insert(pixels.end(), row.begin(), row.end());
+  if (w <= 0 || h <= 0) return nullptr;
+  // All white at once (a plain fill, cheap next to the row copies), then
+  // each row of cells copied into place; the picture and its count share
+  // one allocation.
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h, kWhite);
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* src = cells + static_cast<std::size_t>(y) * width;
-    std::uint8_t* dst = row.data() + left;
+    std::uint8_t* dst = pixels.data() + static_cast<std::size_t>(top + y) * w + left;
     std::memcpy(dst, src, static_cast<std::size_t>(width));
     // The colour table maps 0 white, 1 black, 2 grey and every other entry
     // black; a row of a finished matrix holds only 0 and 1 and stays as it is.
@@ -40,11 +38,8 @@ PicturePtr MatrixToPicture(const std::uint8_t* cells, int width, int height, int
         dst[x] = c == kGrey ? kGrey : static_cast<std::uint8_t>(c != kWhite);
       }
     }
-    pixels.insert(pixels.end(), row.begin(), row.end());
   }
-  std::fill(row.begin(), row.end(), kWhite);
-  for (int y = 0; y < bottom; ++y) pixels.insert(pixels.end(), row.begin(), row.end());
-  return BitmapToPicture(std::make_unique<Picture>(w, h, std::move(pixels)));
+  return std::make_shared<const Picture>(w, h, std::move(pixels));
 }
 
 PicturePtr BitmapToPicture(std::unique_ptr<Picture> bitmap) {

@@ -79,9 +79,9 @@ TEST(ReedSolomon, CodewordsVanishAtEveryRoot) {
   }
 }
 
-// The EC lengths of QR symbols take a division worked out for each length,
-// several data rows at a time: every such length, with data lengths that
-// leave each remainder of a group of rows, still gives valid codewords.
+// The EC lengths of QR symbols take the division by a product table, its
+// rows one to four words long: every such length, with short and longer data,
+// still gives valid codewords.
 TEST(ReedSolomon, EveryQrEcLengthAndDataLengthGivesCodewords) {
   const auto field = QrField();
   std::mt19937 rng(18004);
@@ -194,6 +194,47 @@ TEST(ReedSolomon, RepeatedSetupsGiveTheGeneratorOfAFreshOne) {
   ASSERT_TRUE(fresh.Setup(16, 10, other, 2, 0));
   for (int j = 0; j < clsReedSolomon::kMaxLength; ++j) {
     ASSERT_EQ(reused.GeneratorCoefficient(j), fresh.GeneratorCoefficient(j)) << j;
+  }
+}
+
+// A coder keeps a product table per EC length and rebuilds one only for a
+// new field, element or first root: switching back and forth between lengths
+// and fields, it gives the codewords of a fresh coder at every step.
+TEST(ReedSolomon, SwitchingLengthsAndFieldsGivesTheCodewordsOfAFreshOne) {
+  const auto field = QrField();
+  auto other = std::make_shared<clsFiniteField>();
+  other->Init(256, 301, 2);
+  auto changing = std::make_shared<clsFiniteField>();
+  changing->Init(256, 285, 2);
+  struct Step {
+    std::shared_ptr<clsFiniteField> field;
+    int k, e, c, d;
+    int reinit;  // set `changing` up anew with this polynomial first, 0 for not
+  };
+  const Step steps[] = {
+      {field, 122, 30, 2, 0, 0},    {field, 19, 7, 2, 0, 0},     {field, 121, 30, 2, 0, 0},
+      {field, 16, 10, 2, 0, 0},     {other, 16, 10, 2, 0, 0},    {field, 16, 10, 2, 0, 0},
+      {field, 16, 10, 3, 0, 0},     {field, 16, 10, 3, 2, 0},    {field, 16, 10, 2, 0, 0},
+      {field, 40, 12, 2, 0, 0},     {changing, 24, 26, 2, 0, 0}, {changing, 24, 26, 2, 0, 301},
+      {changing, 116, 28, 2, 0, 0}, {field, 24, 26, 2, 0, 0}};
+  std::mt19937 rng(18);
+  clsReedSolomon reused;
+  for (const Step& step : steps) {
+    if (step.reinit != 0) changing->Init(256, step.reinit, 2);
+    ASSERT_TRUE(reused.Setup(step.k, step.e, step.field, step.c, step.d));
+    clsReedSolomon fresh;
+    ASSERT_TRUE(fresh.Setup(step.k, step.e, step.field, step.c, step.d));
+    std::vector<int> a(step.k + step.e);
+    for (int j = step.e; j < step.k + step.e; ++j) a[j] = static_cast<int>(rng() % 256);
+    std::vector<int> b = a;
+    reused.EncodeBlock(a.data());
+    fresh.EncodeBlock(b.data());
+    ASSERT_EQ(a, b) << "e " << step.e << ", k " << step.k << ", c " << step.c << ", d " << step.d;
+    int x = 1;
+    for (int p = 0; p < step.d; ++p) x = step.field->Multiply(x, reused.PrimitiveElement());
+    for (int i = 0; i < step.e; ++i, x = step.field->Multiply(x, reused.PrimitiveElement())) {
+      ASSERT_EQ(Evaluate(*step.field, a, x), 0) << "e " << step.e << ", root " << i;
+    }
   }
 }
 
