@@ -194,12 +194,33 @@ void Form::Show() {
   waitingForRelease_ = false;
   if (onAllWorkspaces_) ShowOnAllWorkspaces(*window_);
   EndShowingDesktop();
-  if (!window_->isVisible() && withdrawn_) placeWhenMapped_ = true;
+  const bool mapAgain = !window_->isVisible() && withdrawn_;
+  if (mapAgain) placeWhenMapped_ = true;
   withdrawn_ = false;
   window_->show();
   if (owner_) KeepAbove(*window_, *owner_->window_);
   window_->raise();
   window_->activateWindow();
+  if (mapAgain) QTimer::singleShot(200, window_.get(), [this] { ConfirmShown(1); });
+}
+
+// A window mapped while the window manager is still letting it go (its
+// WM_STATE already dropped, the window not yet back on the root) can have
+// its map swallowed: Qt then takes the window for shown while the screen
+// has neither the window nor its strip.  So the map is checked, and made
+// again, a few times.
+void Form::ConfirmShown(int attempt) {
+  if (unloaded_ || !shown_ || withdrawn_ || !window_->isVisible()) return;
+  if (ViewableOnScreen(*window_)) return;
+  if (attempt > 3) return;
+  window_->hide();
+  placeWhenMapped_ = true;
+  window_->show();
+  if (owner_) KeepAbove(*window_, *owner_->window_);
+  window_->raise();
+  window_->activateWindow();
+  QTimer::singleShot(200 * (attempt + 1), window_.get(),
+                     [this, attempt] { ConfirmShown(attempt + 1); });
 }
 
 void Form::Hide() {

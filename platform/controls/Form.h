@@ -113,6 +113,9 @@ class Form {
   // The window has been framed and drawn after being mapped anew.
   void Mapped();
   void CloseOwnedPopups();
+  // Mapped again after being withdrawn: checks that the window manager took
+  // the window, and maps it once more if it did not.
+  void ConfirmShown(int attempt);
 
   std::unique_ptr<FormWindow> window_;
   const Form* owner_ = nullptr;

@@ -103,4 +103,16 @@ bool StillManaged(QWidget& window) {
   return managed;
 }
 
+bool ViewableOnScreen(QWidget& window) {
+  xcb_connection_t* connection = X11Connection();
+  if (!connection) return true;
+  xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, static_cast<xcb_window_t>(window.winId())),
+      nullptr);
+  if (!reply) return true;
+  const bool viewable = reply->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(reply);
+  return viewable;
+}
+
 }  // namespace kestrune

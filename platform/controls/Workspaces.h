@@ -22,4 +22,8 @@ void EndShowingDesktop();
 // manager has let it go, the window would stay withdrawn.
 bool StillManaged(QWidget& window);
 
+// True when the X server shows `window` (mapped, and inside a mapped frame);
+// always true off X11.
+bool ViewableOnScreen(QWidget& window);
+
 }  // namespace kestrune
