@@ -9,9 +9,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+// Always on top, as the main window is: a window manager keeps a window
+// above the one it is transient for only within the same layer, and mutter
+// and KWin put the main window, mapped anew when it comes back from the
+// dock, above every ordinary window.
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 
 }  // namespace

@@ -95,6 +95,15 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
     return numbers.isEmpty() ? -1 : numbers[0];
   }
 
+  // Whether the window manager stacks `upper` above `lower`
+  // (_NET_CLIENT_LIST_STACKING runs from the bottom up).
+  bool Above(const QString& upper, const QString& lower) {
+    const QList<int> stacking = Cardinals(QString(), "_NET_CLIENT_LIST_STACKING");
+    const qsizetype up = stacking.indexOf(static_cast<int>(upper.toUInt()));
+    const qsizetype down = stacking.indexOf(static_cast<int>(lower.toUInt()));
+    return up >= 0 && down >= 0 && up > down;
+  }
+
   // Every window of the program that the screen shows.
   QList<Rect> ShownWindows() {
     QList<Rect> shown;
@@ -284,6 +293,15 @@ TEST_P(WindowManagerTest, DockWorkspacesShowDesktopCloseBoxAndQrWindow) {
   // The hand-off docks the main window.
   EXPECT_TRUE(WaitUntil([&] { return !OuterOf(main_).viewable; }, 10000))
       << wm << ": the hand-off did not dock the main window";
+  // Back from the dock while the code is on screen, the main window stays
+  // below the QR window.
+  MoveMouse(0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return OuterOf(main_).viewable; }, 10000))
+      << wm << ": the corner pixel did not bring the main window back over the QR window";
+  EXPECT_TRUE(WaitUntil([&] { return Above(qr, main_); }, 5000))
+      << wm << ": the main window came back above the QR window";
+  EXPECT_FALSE(WaitUntil([&] { return !Above(qr, main_); }, 1000))
+      << wm << ": the main window went above the QR window a moment later";
   EXPECT_EQ(program_->state(), QProcess::Running);
 }
 
