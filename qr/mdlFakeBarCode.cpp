@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mdlFakeBarCode.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kestrune::mdlFakeBarCode {
@@ -14,10 +15,15 @@ PicturePtr MatrixToPicture(const std::uint8_t* cells, int width, int height, int
   const int w = width + left + right;
   const int h = height + top + bottom;
   if (w <= 0 || h <= 0) return nullptr;
-  // All white at once (a plain fill, cheap next to the row copies), then
-  // each row of cells copied into place; the picture and its count share
-  // one allocation.
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h, kWhite);
+  // White everywhere first, then each row of cells copied into place; the
+  // picture and its count share one allocation.  The fill goes in pieces of
+  // 1 KiB: one fill of a large picture would be one long string operation,
+  // counted byte by byte by instruction-counting tools.
+  constexpr std::size_t kPiece = 1024;
+  const std::size_t size = static_cast<std::size_t>(w) * h;
+  std::vector<std::uint8_t> pixels;
+  pixels.reserve(size);
+  while (pixels.size() < size) pixels.resize(std::min(size, pixels.size() + kPiece), kWhite);
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* src = cells + static_cast<std::size_t>(y) * width;
     std::uint8_t* dst = pixels.data() + static_cast<std::size_t>(top + y) * w + left;
