@@ -18,14 +18,17 @@ LabelCommands::LabelCommands(Form41& form, Dialogs& dialogs, Settings& settings,
 void LabelCommands::Command10_Click() {
   if (form_.wz2.isEmpty()) return;
   Dialogs& dialogs = dialogs_;
-  if (dialogs.MsgBox(LabelQuestion(), MsgBoxButtons::YesNo, LabelQuestionTitle()) !=
-          MsgBoxResult::Yes ||
+  if (dialogs.MsgBox(
+          u"您要在A4纸左上角打上奥维导航的坐标位置网页地址二维码吗？手机浏览器或微信扫描后在网页打开显示卫星地图及用户位置点.."_s,
+          MsgBoxButtons::YesNo, u"是否打印二维码"_s) != MsgBoxResult::Yes ||
       form_.IsUnloaded()) {
     return;
   }
   const int dy = PrintOffset(form_.y1.Text());
   const int dx = PrintOffset(form_.x1.Text());
-  const QString answer = dialogs.InputBox(PositionPrompt(), PositionTitle(), PositionDefault());
+  const QString answer =
+      dialogs.InputBox(QString::fromUtf16(kPositionPrompt), QString::fromUtf16(kPositionTitle),
+                       QString::fromUtf16(kPositionDefault));
   if (answer.isEmpty() || form_.IsUnloaded()) return;
   const LabelPosition position = CheckLabelPosition(answer);
   if (!position.origin) {
@@ -47,7 +50,7 @@ void LabelCommands::Command10_Click() {
     return;
   }
   form_.wz2 = firstLine;
-  form_.SetCaption(LabelSubmittedCaption());
+  form_.SetCaption(u"打印任务已提交到默认打印机！"_s);
 }
 
 }  // namespace kestrune

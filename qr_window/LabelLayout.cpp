@@ -87,28 +87,4 @@ int PrintOffset(const QString& text) {
   return value;
 }
 
-QString LabelQuestion() {
-  return u"您要在A4纸左上角打上奥维导航的坐标位置网页地址二维码吗？手机浏览器或微信扫描后在网页打开显示卫星地图及用户位置点.."_s;
-}
-
-QString LabelQuestionTitle() {
-  return u"是否打印二维码"_s;
-}
-
-QString PositionPrompt() {
-  return u"是否要设置打印位置，一张A4纸可以打印6行4列共24个二维码，默认为左上角开始第1行第1列 ..如果只输入1个数字，表示这行第1列"_s;
-}
-
-QString PositionTitle() {
-  return u"请输入两个数字表示打印的行和列"_s;
-}
-
-QString PositionDefault() {
-  return u"11"_s;
-}
-
-QString LabelSubmittedCaption() {
-  return u"打印任务已提交到默认打印机！"_s;
-}
-
 }  // namespace kestrune

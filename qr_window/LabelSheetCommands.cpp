@@ -15,7 +15,9 @@ LabelSheetCommands::LabelSheetCommands(Dialogs& dialogs, Settings& settings, Pri
 void LabelSheetCommands::PrintList(const QString& list, QWidget* owner) {
   const QStringList entries = LabelEntries(list);
   if (entries.isEmpty()) return;
-  const QString answer = dialogs_.InputBox(PositionPrompt(), PositionTitle(), PositionDefault());
+  const QString answer =
+      dialogs_.InputBox(QString::fromUtf16(kPositionPrompt), QString::fromUtf16(kPositionTitle),
+                        QString::fromUtf16(kPositionDefault));
   if (answer.isEmpty()) return;
   const LabelPosition position = CheckLabelPosition(answer);
   if (!position.origin) {
