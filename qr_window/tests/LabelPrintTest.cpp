@@ -20,6 +20,7 @@
 #include "PrivateCups.h"
 #include "QrWindowOn.h"
 #include "QtPrinter.h"
+#include "RecordingPrinter.h"
 
 namespace kestrune {
 namespace {
@@ -29,19 +30,7 @@ using namespace Qt::StringLiterals;
 constexpr int kDpi = 300;
 const QString kLink = u"https://ovital.example/p?lat=39.9042&lng=116.4074"_s;
 
-// The real printer, remembering the drawing area of its last page.
-class RecordingPrinter : public Printer {
- public:
-  explicit RecordingPrinter(QtPrinter printer) : printer_(std::move(printer)) {}
-  PrintOutcome PrintLabels(const LabelDocument& document, const PrintRequest& request) override {
-    last = printer_.PrintLabels(document, request);
-    return last;
-  }
-  PrintOutcome last;
-
- private:
-  QtPrinter printer_;
-};
+using testing::RecordingPrinter;
 
 // A window showing the link, with the label's three lines set.
 struct LabelWindow {

@@ -23,6 +23,7 @@
 #include "PrivateCups.h"
 #include "QtPrinter.h"
 #include "QtSettings.h"
+#include "RecordingPrinter.h"
 
 namespace kestrune {
 namespace {
@@ -34,19 +35,7 @@ constexpr double kPixelMm = 25.4 / kDpi;
 const int kColumnX[] = {5, 48, 96, 144};
 const int kRowY[] = {8, 46, 92, 138, 184, 230};
 
-// The real printer, remembering its last outcome.
-class RecordingPrinter : public Printer {
- public:
-  explicit RecordingPrinter(QtPrinter printer) : printer_(std::move(printer)) {}
-  PrintOutcome PrintLabels(const LabelDocument& document, const PrintRequest& request) override {
-    last = printer_.PrintLabels(document, request);
-    return last;
-  }
-  PrintOutcome last;
-
- private:
-  QtPrinter printer_;
-};
+using testing::RecordingPrinter;
 
 // The sheet commands over a real printer and a settings file of their own.
 struct Sheets {
