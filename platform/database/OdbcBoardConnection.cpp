@@ -90,7 +90,28 @@ bool OdbcBoardConnection::IsSqlServer() {
       .contains(u"SQL Server"_s, Qt::CaseInsensitive);
 }
 
+BoardStatus OdbcBoardConnection::WholeValues(QString& detail) {
+  if (wholeValues_ || !IsSqlServer()) return BoardStatus::Ok;
+  // SQL Server cuts text values to 4096 bytes for a session that does not
+  // say otherwise; Microsoft's own drivers raise it at login, FreeTDS not.
+  OdbcHandle statement = Statement();
+  if (!statement.Valid()) {
+    detail = connection_.Diagnostics();
+    return BoardStatus::Failed;
+  }
+  const SQLRETURN rc = SQLExecDirectW(statement.Get(), Wide(u"SET TEXTSIZE 2147483647"_s), SQL_NTS);
+  if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+    detail = statement.Diagnostics();
+    return statement.Classify(BoardStatus::Failed);
+  }
+  wholeValues_ = true;
+  return BoardStatus::Ok;
+}
+
 BoardRead OdbcBoardConnection::Read(const QString& query) {
+  QString detail;
+  const BoardStatus whole = WholeValues(detail);
+  if (whole != BoardStatus::Ok) return {whole, {}, false, detail};
   OdbcHandle statement = Statement();
   if (!statement.Valid()) return {BoardStatus::Failed, {}, false, connection_.Diagnostics()};
   // A driver that has no keyset cursor substitutes the nearest it has and
@@ -153,11 +174,17 @@ BoardWrite OdbcBoardConnection::Replace(const QString& table, const QString& col
     return {BoardStatus::Failed, u"invalid table or column name"_s};
   }
   const QString target = u"["_s + column + u"]"_s;
+  const bool sqlServer = IsSqlServer();
   QString sql = u"UPDATE ["_s + table + u"] SET "_s + target + u" = ? WHERE "_s;
   if (expectedIsNull) {
     sql += target + u" IS NULL"_s;
-  } else if (IsSqlServer()) {
-    sql += u"CAST("_s + target + u" AS nvarchar(max)) = CAST(? AS nvarchar(max))"_s;
+  } else if (sqlServer) {
+    // SQL Server cannot compare text columns with "=", and compares in the
+    // column's collation, which may ignore case, width and blanks at the
+    // end: a binary collation and the length in bytes make it exact.
+    const QString asText = u"CAST("_s + target + u" AS nvarchar(max))"_s;
+    sql += asText + u" COLLATE Latin1_General_BIN2 = CAST(? AS nvarchar(max)) AND DATALENGTH("_s +
+           asText + u") = ?"_s;
   } else {
     sql += target + u" = ?"_s;
   }
@@ -171,6 +198,11 @@ BoardWrite OdbcBoardConnection::Replace(const QString& table, const QString& col
   rc = BindText(statement.Get(), 1, value, valueLength);
   if (SQL_SUCCEEDED(rc) && !expectedIsNull)
     rc = BindText(statement.Get(), 2, expected, expectedLength);
+  SQLBIGINT expectedBytes = static_cast<SQLBIGINT>(expected.size() * sizeof(SQLWCHAR));
+  if (SQL_SUCCEEDED(rc) && !expectedIsNull && sqlServer) {
+    rc = SQLBindParameter(statement.Get(), 3, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                          &expectedBytes, 0, nullptr);
+  }
   if (!SQL_SUCCEEDED(rc)) return {statement.Classify(BoardStatus::Failed), statement.Diagnostics()};
 
   rc = SQLExecute(statement.Get());

@@ -25,10 +25,14 @@ class OdbcBoardConnection : public BoardConnection {
   OdbcHandle Statement();
   // SQL Server cannot compare text columns with "=".
   bool IsSqlServer();
+  // Makes sure SQL Server sends text values whole, once per connection:
+  // Ok, or why not with the driver's words in `detail`.
+  BoardStatus WholeValues(QString& detail);
 
   std::shared_ptr<OdbcHandle> environment_;
   OdbcHandle connection_;
   int timeoutSeconds_;
+  bool wholeValues_ = false;
 };
 
 }  // namespace kestrune
