@@ -28,6 +28,13 @@ bool FitsOnALine(const QString& value) {
   return value.toUtf8().size() <= kMaxLineValueBytes;
 }
 
+// FreeTDS by its registered name or by its library, named where unixODBC
+// has no entry for it.
+bool IsFreeTds(const QString& driver) {
+  return driver.compare(u"FreeTDS"_s, Qt::CaseInsensitive) == 0 ||
+         driver.section(u'/', -1).startsWith(u"libtdsodbc.so"_s);
+}
+
 }  // namespace
 
 QList<QPair<QString, QString>> ParseOleDbConnectionString(const QString& connectionString) {
@@ -96,7 +103,7 @@ OdbcLoginOrRefusal OdbcLoginFor(const QString& connectionString, const QString& 
   }
 
   login.keys << QPair{u"Driver"_s, driverName};
-  if (driverName.compare(u"FreeTDS"_s, Qt::CaseInsensitive) == 0) {
+  if (IsFreeTds(driverName)) {
     const qsizetype comma = dataSource.indexOf(u',');
     if (comma >= 0) {
       login.keys << QPair{u"Server"_s, dataSource.left(comma).trimmed()}
@@ -107,6 +114,8 @@ OdbcLoginOrRefusal OdbcLoginFor(const QString& connectionString, const QString& 
     login.keys << QPair{u"Database"_s, catalog} << QPair{u"TDS_Version"_s, u"7.4"_s}
                << QPair{u"ClientCharset"_s, u"UTF-8"_s};
   } else {
+    // Microsoft's ODBC Driver for SQL Server reads "host,port" and
+    // "host\instance" from Server itself.
     login.keys << QPair{u"Server"_s, dataSource} << QPair{u"Database"_s, catalog};
   }
   return {std::move(login), {}};

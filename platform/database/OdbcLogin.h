@@ -20,7 +20,8 @@ namespace kestrune {
 QList<QPair<QString, QString>> ParseOleDbConnectionString(const QString& connectionString);
 
 struct OdbcLogin {
-  // The data source's keys, Driver first.  For FreeTDS: Driver, Server and
+  // The data source's keys, Driver first.  For FreeTDS (the name FreeTDS,
+  // or a path to its libtdsodbc.so): Driver, Server and
   // Port from Data Source ("host" or "host,port"; "host\instance" is left
   // for FreeTDS to look up), Database, TDS_Version=7.4, ClientCharset=UTF-8;
   // for any other driver Driver, Server (Data Source as it is), Database.

@@ -42,6 +42,52 @@ TEST(OdbcLogin, OtherDriversGetTheValuesAsTheyAre) {
             u"FreeTDS"_s);
 }
 
+// Each driver gets the keys it reads: FreeTDS, named or as its library,
+// the host and port apart with its protocol version and character set;
+// Microsoft's driver the data source as written.
+TEST(OdbcLogin, EachSqlServerDriverGetsItsOwnKeys) {
+  using Keys = QList<QPair<QString, QString>>;
+  const QString connection = OleDb(u"pw"_s, u"board"_s, u"工单"_s, u"db1,1433"_s);
+  const auto freeTds = [](const QString& driver) {
+    return Keys{{u"Driver"_s, driver},        {u"Server"_s, u"db1"_s},
+                {u"Port"_s, u"1433"_s},       {u"Database"_s, u"工单"_s},
+                {u"TDS_Version"_s, u"7.4"_s}, {u"ClientCharset"_s, u"UTF-8"_s}};
+  };
+  const struct {
+    const char* name;
+    QString driver;
+    Keys keys;
+  } rows[] = {
+      {"FreeTDS", u"FreeTDS"_s, freeTds(u"FreeTDS"_s)},
+      {"FreeTDS in lower case", u"freetds"_s, freeTds(u"freetds"_s)},
+      {"FreeTDS's library", u"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so"_s,
+       freeTds(u"/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so"_s)},
+      {"Microsoft's driver",
+       u"ODBC Driver 18 for SQL Server"_s,
+       {{u"Driver"_s, u"ODBC Driver 18 for SQL Server"_s},
+        {u"Server"_s, u"db1,1433"_s},
+        {u"Database"_s, u"工单"_s}}},
+      {"Microsoft's library",
+       u"/opt/microsoft/msodbcsql18/lib64/libmsodbcsql-18.5.so.1.1"_s,
+       {{u"Driver"_s, u"/opt/microsoft/msodbcsql18/lib64/libmsodbcsql-18.5.so.1.1"_s},
+        {u"Server"_s, u"db1,1433"_s},
+        {u"Database"_s, u"工单"_s}}},
+  };
+  for (const auto& row : rows) {
+    const OdbcLoginOrRefusal result = OdbcLoginFor(connection, row.driver);
+    ASSERT_TRUE(result.login) << row.name;
+    EXPECT_EQ(result.login->keys, row.keys) << row.name;
+    EXPECT_EQ(result.login->user, u"board"_s) << row.name;
+    EXPECT_EQ(result.login->password, u"pw"_s) << row.name;
+  }
+  const OdbcLoginOrRefusal instance =
+      OdbcLoginFor(OleDb(u"pw"_s, u"board"_s, u"db"_s, u"dbserver\\SQLEXPRESS"_s),
+                   u"ODBC Driver 18 for SQL Server"_s);
+  ASSERT_TRUE(instance.login);
+  EXPECT_EQ(instance.login->keys[1],
+            (QPair<QString, QString>{u"Server"_s, u"dbserver\\SQLEXPRESS"_s}));
+}
+
 // What no driver can be given unchanged is refused, naming the key; the
 // user and the password go to SQLConnect and may hold line breaks and
 // blanks, a data source's keys may not.

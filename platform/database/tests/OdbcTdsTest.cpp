@@ -250,6 +250,26 @@ INSTANTIATE_TEST_SUITE_P(Columns, OdbcTdsTest,
                            return info.param == TdsServer::Column::NText ? "NText" : "NVarCharMax";
                          });
 
+// Where unixODBC has no entry for FreeTDS, its library's path names it,
+// and the board still reads and writes as through the registered name.
+TEST(OdbcTds, FreeTdsNamedByItsLibrary) {
+  TdsServer server;
+  server.SetRows({u"留言"_s});
+  OdbcBoardDatabase database;
+  BoardWrite failure;
+  auto connection =
+      database.Open(ConnectionTo(server), QStringLiteral(KESTRUNE_TDSODBC_LIBRARY), &failure);
+  ASSERT_NE(connection, nullptr) << failure.detail.toStdString();
+  const BoardRead read = connection->Read(kQuery);
+  EXPECT_EQ(read.status, BoardStatus::Ok) << read.detail.toStdString();
+  EXPECT_EQ(read.text, u"留言"_s);
+  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, read.text, false, u"新留言😀"_s).status,
+            BoardStatus::Ok);
+  EXPECT_EQ(server.Rows(), Rows{u"新留言😀"_s});
+  ASSERT_EQ(server.Logins().size(), 1u);
+  EXPECT_EQ(server.Logins()[0].tdsVersion, 0x74000004u);
+}
+
 // A server that logs in and then answers nothing: the read gives up at the
 // query timeout (1 s here), having sent an attention.
 TEST(OdbcTds, ASilentServerIsGivenUpAtTheQueryTimeout) {

@@ -1,0 +1,312 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The board's flows as the office's SQL Server sees them: the real FreeTDS
+// driver against a loopback server speaking SQL Server's protocol, with
+// the board in an ntext or an nvarchar(max) column.  The server's log of
+// what it received and the value it stored, compared code unit for code
+// unit, are what the tests check; the window where the window is what is
+// under test.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <atomic>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "BoardAccess.h"
+#include "BoardRules.h"
+#include "FakeBoardHost.h"
+#include "FakePlatform.h"
+#include "Form5.h"
+#include "OdbcBoardDatabase.h"
+#include "TdsServer.h"
+
+namespace kestrune {
+namespace {
+
+using namespace Qt::StringLiterals;
+using testing::TdsServer;
+using Rows = std::vector<std::optional<QString>>;
+
+// The last call of `procedure` the server received.
+std::optional<TdsServer::Request> LastCall(const TdsServer& server, const QString& procedure) {
+  std::optional<TdsServer::Request> last;
+  for (const auto& request : server.Requests()) {
+    if (request.procedure == procedure) last = request;
+  }
+  return last;
+}
+
+class BoardOverTdsTest : public ::testing::Test {
+ protected:
+  explicit BoardOverTdsTest(TdsServer::Column column = TdsServer::Column::NVarCharMax)
+      : server(column) {
+    fake.platform.boardDatabase = std::make_shared<OdbcBoardDatabase>();
+    fake.settings->values = {{u"BoardDataSource"_s, server.DataSource()},
+                             {u"BoardCatalog"_s, u"供电所工单"_s},
+                             {u"BoardUserId"_s, u"board"_s},
+                             {u"BoardDriver"_s, u"FreeTDS"_s}};
+    fake.passwords->secrets.insert(u"BoardPassword"_s, u"口令pw"_s);
+  }
+  ~BoardOverTdsTest() override {
+    EXPECT_TRUE(fake.dialogs->AllAnswered());
+    EXPECT_EQ(server.Unknown(), QStringList());
+  }
+
+  Form5& Load() {
+    form = std::make_unique<Form5>(*fake.dialogs, *fake.clipboard, *fake.clock,
+                                   *fake.platform.boardDatabase, host, settings);
+    return *form;
+  }
+  void Post(const QString& message) {
+    form->Text1.SetText(message);
+    fake.dialogs->AnswerMsgBox(MsgBoxResult::Yes);
+    form->Command1.Click();
+  }
+  QString Entry(const QString& message) const {
+    return BoardEntry(GeneralDateTime(fake.clock->now), message);
+  }
+  BoardLocation Location() const {
+    return {server.DataSource(), u"供电所工单"_s, u"board"_s, u"口令pw"_s, u"FreeTDS"_s};
+  }
+
+  TdsServer server;
+  FakePlatform fake;
+  FakeBoardHost host;
+  BoardSettings settings{*fake.settings, *fake.passwords, *fake.dialogs};
+  std::unique_ptr<Form5> form;
+};
+
+class BoardColumnTest : public BoardOverTdsTest,
+                        public ::testing::WithParamInterface<TdsServer::Column> {
+ protected:
+  BoardColumnTest() : BoardOverTdsTest(GetParam()) {}
+};
+
+// Open and read, then four posts in front of each other: each stored
+// exactly, sent as the new value and the value read, and shown.
+TEST_P(BoardColumnTest, OpenReadAndPost) {
+  server.SetRows({u"■2026/3/9 8:05:07 -  - \r\n最早的留言\r\n\r\n"_s});
+  Form5& f = Load();
+  QString board = server.Rows()[0].value();
+  EXPECT_EQ(f.Text2.Text(), board);
+  ASSERT_EQ(server.Logins().size(), 1u);
+  EXPECT_EQ(server.Logins()[0].user, u"board"_s);
+  EXPECT_EQ(server.Logins()[0].password, u"口令pw"_s);
+  EXPECT_EQ(server.Logins()[0].database, u"供电所工单"_s);
+
+  const struct {
+    const char* name;
+    QString message;
+  } posts[] = {
+      {"abc", u"abc"_s},
+      {"Chinese", u"明天上午九点\r\n到所里开会"_s},
+      {"a surrogate pair", u"停电😀通知"_s},
+      {"3,000 characters", QString(2999, u'长') + u"完"_s},
+  };
+  for (const auto& post : posts) {
+    fake.clock->now = fake.clock->now.addSecs(61);
+    Post(post.message);
+    const QString before = board;
+    board = Entry(post.message) + u"\r\n\r\n"_s + before;
+    EXPECT_EQ(server.Rows(), Rows{board}) << post.name;
+    EXPECT_EQ(f.Text2.Text(), board) << post.name;
+    EXPECT_EQ(f.Text1.Text(), u""_s) << post.name;
+    const auto swap = LastCall(server, u"sp_prepexec"_s);
+    ASSERT_TRUE(swap) << post.name;
+    ASSERT_EQ(swap->params.size(), 3u) << post.name;
+    EXPECT_EQ(swap->params[0].text, board) << post.name;
+    EXPECT_EQ(swap->params[1].text, before) << post.name;
+    EXPECT_EQ(swap->params[2].number, before.size() * 2) << post.name;
+  }
+  EXPECT_EQ(fake.dialogs->AskedSoFar().size(), std::size(posts));
+}
+
+// A NULL board is an empty one, and the first post replaces the NULL.
+TEST_P(BoardColumnTest, ANullBoardTakesTheFirstPost) {
+  server.SetRows({std::nullopt});
+  Form5& f = Load();
+  EXPECT_EQ(f.Text2.Text(), u""_s);
+  Post(u"abc"_s);
+  EXPECT_EQ(server.Rows(), Rows{Entry(u"abc"_s) + u"\r\n\r\n"_s});
+  const auto swap = LastCall(server, u"sp_prepexec"_s);
+  ASSERT_TRUE(swap);
+  EXPECT_TRUE(swap->statement.endsWith(u"WHERE [gbook] IS NULL"_s))
+      << swap->statement.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, BoardColumnTest,
+                         ::testing::Values(TdsServer::Column::NText,
+                                           TdsServer::Column::NVarCharMax),
+                         [](const auto& info) {
+                           return info.param == TdsServer::Column::NText ? "NText" : "NVarCharMax";
+                         });
+
+TEST_F(BoardOverTdsTest, ATableWithoutARowStoresNothingAndSaysSo) {
+  Form5& f = Load();
+  EXPECT_EQ(f.Text2.Text(), u""_s);
+  Post(u"abc"_s);
+  EXPECT_EQ(fake.dialogs->AskedSoFar().back().prompt,
+            u"留言没有发出：留言簿的数据表里没有记录。"_s);
+  EXPECT_EQ(f.Text1.Text(), u"abc"_s);
+  EXPECT_EQ(server.Rows(), Rows{});
+  EXPECT_FALSE(LastCall(server, u"sp_prepexec"_s));
+}
+
+// Read, another post lands, write: the write finds the board changed and
+// stores nothing; then posters at once, each sending a refused post again,
+// lose nothing.
+TEST_F(BoardOverTdsTest, TwoPostersAtOnce) {
+  server.SetRows({u"old"_s});
+  OdbcBoardDatabase database;
+  const BoardLocation location = Location();
+  auto slow = database.Open(BoardConnectionString(location.password, location.userId,
+                                                  location.catalog, location.dataSource),
+                            location.driver);
+  ASSERT_NE(slow, nullptr);
+  const BoardRead read = slow->Read(QString::fromUtf16(kBoardQuery));
+  ASSERT_EQ(read.status, BoardStatus::Ok);
+  ASSERT_EQ(PostEntry(database, location, u"now"_s, u"fast"_s).status, BoardStatus::Ok);
+  EXPECT_EQ(slow->Replace(QString::fromUtf16(kBoardTable), QString::fromUtf16(kBoardColumn),
+                          read.text, read.isNull, BoardAfterPost(u"slow"_s, read.text))
+                .status,
+            BoardStatus::Changed);
+  slow.reset();
+  EXPECT_EQ(server.Rows(), Rows{BoardEntry(u"now"_s, u"fast"_s) + u"\r\n\r\nold"_s});
+
+  constexpr int kPosters = 4;
+  constexpr int kPosts = 15;
+  server.SetRows({std::nullopt});
+  // A moment between each read and its write, so that posts overlap.
+  server.OnRequest([](const TdsServer::Request& request) {
+    if (request.procedure == u"sp_cursorclose"_s) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  std::atomic<int> refused = 0;
+  std::atomic<int> failed = 0;
+  std::vector<std::thread> posters;
+  for (int p = 0; p < kPosters; ++p) {
+    posters.emplace_back([&, p] {
+      for (int i = 0; i < kPosts; ++i) {
+        const QString message = u"P"_s + QString::number(p) + u"-"_s + QString::number(i);
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+          const BoardWrite result = PostEntry(database, location, u"now"_s, message);
+          if (result.status == BoardStatus::Ok) break;
+          ++(result.status == BoardStatus::Changed ? refused : failed);
+        }
+      }
+    });
+  }
+  for (auto& poster : posters) poster.join();
+  const Rows rows = server.Rows();
+  ASSERT_EQ(rows.size(), 1u);
+  ASSERT_TRUE(rows[0]);
+  int lost = 0;
+  for (int p = 0; p < kPosters; ++p) {
+    for (int i = 0; i < kPosts; ++i) {
+      const QString line =
+          u"\r\nP"_s + QString::number(p) + u"-"_s + QString::number(i) + u"\r\n\r\n"_s;
+      const qsizetype times = rows[0]->count(line);
+      if (times == 0) ++lost;
+      EXPECT_LE(times, 1) << line.toStdString();
+    }
+  }
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(failed, 0);
+  EXPECT_GT(refused, 0);
+  std::cout << kPosters << " posters x " << kPosts << " posts: refused " << refused << ", lost "
+            << lost << "\n";
+}
+
+// A board far over the limit, written by another program: read whole and
+// posted to within the bounds the SQLite board keeps.
+TEST_F(BoardOverTdsTest, ATenMegabyteBoardIsReadAndPostedTo) {
+  constexpr qsizetype kSize = 10'000'000;
+  const QString big = u"留言"_s + QString(kSize - 2, u'a');
+  server.SetRows({big});
+  OdbcBoardDatabase database;
+  QElapsedTimer clock;
+  clock.start();
+  const BoardRead read = ReadBoard(database, Location());
+  const qint64 readMs = clock.elapsed();
+  ASSERT_EQ(read.status, BoardStatus::Ok) << read.detail.toStdString();
+  EXPECT_TRUE(read.text == big);
+  EXPECT_LT(readMs, 2000);
+
+  clock.restart();
+  const BoardWrite write = PostEntry(database, Location(), u"now"_s, u"big"_s);
+  const qint64 postMs = clock.elapsed();
+  ASSERT_EQ(write.status, BoardStatus::Ok) << write.detail.toStdString();
+  EXPECT_LT(postMs, 2000);
+  const QString stored = CutBoard(BoardEntry(u"now"_s, u"big"_s) + u"\r\n\r\n"_s + big);
+  EXPECT_EQ(server.Rows(), Rows{stored});
+  std::cout << "10 MB board over TDS: read " << readMs << " ms, post " << postMs << " ms\n";
+}
+
+// SQL Server fails the write in the middle of the post: nothing stored,
+// the window says so with the server's words and keeps the message; the
+// next post goes in.
+TEST_F(BoardOverTdsTest, AServerErrorInTheMiddleOfAPost) {
+  server.SetRows({u"old"_s});
+  Form5& f = Load();
+  server.FailNext(u"UPDATE"_s, {1205, 51, 13,
+                                u"Transaction (Process ID 52) was deadlocked on lock resources "
+                                u"with another process and has been chosen as the deadlock "
+                                u"victim. Rerun the transaction."_s});
+  Post(u"第一次"_s);
+  const QString said = fake.dialogs->AskedSoFar().back().prompt;
+  EXPECT_TRUE(said.startsWith(u"留言没有发出。\r\n"_s)) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"chosen as the deadlock victim"_s)) << said.toStdString();
+  EXPECT_EQ(f.Text1.Text(), u"第一次"_s);
+  EXPECT_EQ(server.Rows(), Rows{u"old"_s});
+
+  Post(u"第一次"_s);
+  EXPECT_EQ(f.Text1.Text(), u""_s);
+  EXPECT_EQ(server.Rows(), Rows{Entry(u"第一次"_s) + u"\r\n\r\nold"_s});
+}
+
+// A server that logs in and then answers nothing: the window's read and
+// post give up at the 5 s query timeout (and FreeTDS's wait for the
+// cancel's answer), the window repaints and takes events meanwhile, and
+// says why; the message stays.
+TEST_F(BoardOverTdsTest, AServerThatStopsAnsweringAfterTheLogin) {
+  server.SetRows({u"old"_s});
+  server.StopAnsweringAfterLogin();
+  int eventsDuringTheCall = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (QApplication::overrideCursor() != nullptr) ++eventsDuringTheCall;
+  });
+  ticker.start(100);
+
+  QElapsedTimer clock;
+  clock.start();
+  Form5& f = Load();
+  const qint64 loadMs = clock.elapsed();
+  EXPECT_TRUE(f.Text2.Text().startsWith(u"【连不上留言簿服务器"_s)) << f.Text2.Text().toStdString();
+  EXPECT_GE(loadMs, 4900);
+  EXPECT_LE(loadMs, 12000);
+  EXPECT_GE(eventsDuringTheCall, 20);
+
+  eventsDuringTheCall = 0;
+  clock.restart();
+  Post(u"我的留言"_s);
+  const qint64 postMs = clock.elapsed();
+  EXPECT_TRUE(
+      fake.dialogs->AskedSoFar().back().prompt.startsWith(u"留言没有发出：连不上留言簿服务器。"_s))
+      << fake.dialogs->AskedSoFar().back().prompt.toStdString();
+  EXPECT_EQ(f.Text1.Text(), u"我的留言"_s);
+  EXPECT_GE(postMs, 4900);
+  EXPECT_LE(postMs, 12000);
+  EXPECT_GE(eventsDuringTheCall, 20);
+  EXPECT_EQ(server.Rows(), Rows{u"old"_s});
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  std::cout << "silent server: load " << loadMs << " ms, post " << postMs << " ms\n";
+}
+
+}  // namespace
+}  // namespace kestrune
