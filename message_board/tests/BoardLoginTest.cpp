@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a driver receives of the board's settings, from the settings to the
 // wire: FreeTDS against a loopback server of the test's own that decodes
-// the LOGIN7 record, and the SQLite driver asked to load a library through
+// the LOGIN7 record and refuses the login, and the SQLite driver asked to load a library through
 // every field.  Every value either arrives exactly as set or is refused,
 // naming its setting, before anything is sent.
 
@@ -73,6 +73,7 @@ TEST(BoardLogin, FreeTdsReceivesEveryValueExactlyOrNothingIsSent) {
     const auto logins = server.Logins();
     ASSERT_EQ(logins.size(), 1u) << row.name << ": " << server.Connections() << " "
                                  << read.detail.toStdString();
+    EXPECT_EQ(read.status, BoardStatus::LoginRefused) << row.name;
     EXPECT_EQ(logins[0].password, location.password) << row.name;
     EXPECT_EQ(logins[0].user, location.userId) << row.name;
     EXPECT_EQ(logins[0].database, location.catalog) << row.name;

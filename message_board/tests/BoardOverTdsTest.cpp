@@ -222,6 +222,20 @@ TEST_F(BoardOverTdsTest, TwoPostersAtOnce) {
             << lost << "\n";
 }
 
+// SQL Server refuses the login: the board says so, and so does a post,
+// which keeps its message.
+TEST_F(BoardOverTdsTest, ARefusedLoginIsNamed) {
+  server.RefuseLogins();
+  Form5& f = Load();
+  EXPECT_EQ(f.Text2.Text(), u"【留言簿服务器拒绝登录，请点“刷新”检查留言簿设置】"_s);
+  Post(u"abc"_s);
+  EXPECT_EQ(fake.dialogs->AskedSoFar().back().prompt,
+            u"留言没有发出：留言簿服务器拒绝登录，请检查留言簿设置。"_s);
+  EXPECT_EQ(f.Text1.Text(), u"abc"_s);
+  EXPECT_EQ(server.Logins().size(), 2u);
+  EXPECT_TRUE(server.Requests().empty());
+}
+
 // A board far over the limit, written by another program: read whole and
 // posted to within the bounds the SQLite board keeps.
 TEST_F(BoardOverTdsTest, ATenMegabyteBoardIsReadAndPostedTo) {

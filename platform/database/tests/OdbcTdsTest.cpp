@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <atomic>
 #include <iostream>
 
 #include "OdbcBoardDatabase.h"
@@ -268,6 +269,63 @@ TEST(OdbcTds, FreeTdsNamedByItsLibrary) {
   EXPECT_EQ(server.Rows(), Rows{u"新留言😀"_s});
   ASSERT_EQ(server.Logins().size(), 1u);
   EXPECT_EQ(server.Logins()[0].tdsVersion, 0x74000004u);
+}
+
+// A read waiting for another connection's write lock gives up at the
+// query timeout: FreeTDS cancels it with an attention, which the server
+// answers as SQL Server does; the connection stays usable, and the locked
+// write goes in.
+TEST(OdbcTds, AReadWaitingForALockIsCancelledAtTheTimeout) {
+  TdsServer server;
+  server.SetRows({u"old"_s});
+  // The holder's own statement lasts as long as the waiter waits: it is
+  // given the 5 s timeout, the waiter 1 s.
+  OdbcBoardDatabase patient;
+  OdbcBoardDatabase hasty(1, 1);
+  BoardWrite failure;
+  auto holder = patient.Open(ConnectionTo(server), u"FreeTDS"_s, &failure);
+  auto waiter = hasty.Open(ConnectionTo(server), u"FreeTDS"_s, &failure);
+  ASSERT_NE(holder, nullptr) << failure.detail.toStdString();
+  ASSERT_NE(waiter, nullptr) << failure.detail.toStdString();
+  ASSERT_EQ(waiter->Read(kQuery).status, BoardStatus::Ok);
+
+  // Runs on the holder's connection while it holds the lock: its locked
+  // write has begun its transaction and is reading the board again.
+  std::atomic<int> holderSession = 0;
+  std::atomic<bool> triggered = false;
+  BoardRead waited;
+  qint64 waitedMs = 0;
+  server.OnRequest([&](const TdsServer::Request& request) {
+    if (request.kind == u"transaction"_s && holderSession == 0) holderSession = request.session;
+    if (request.procedure != u"sp_cursoropen"_s || request.session != holderSession ||
+        triggered.exchange(true)) {
+      return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    waited = waiter->Read(kQuery);
+    waitedMs = clock.elapsed();
+  });
+  const BoardWrite write =
+      holder->ReplaceLocked(u"config"_s, u"gbook"_s, kQuery, u"old"_s, u"new"_s);
+  EXPECT_EQ(write.status, BoardStatus::Ok) << write.detail.toStdString();
+  ASSERT_TRUE(triggered);
+  EXPECT_EQ(waited.status, BoardStatus::Unreachable) << waited.detail.toStdString();
+  EXPECT_TRUE(waited.detail.contains(u"HYT00"_s)) << waited.detail.toStdString();
+  EXPECT_GE(waitedMs, 900);
+  EXPECT_LE(waitedMs, 3000);
+  std::cout << "read behind a lock: cancelled after " << waitedMs << " ms\n";
+  server.OnRequest({});
+
+  QStringList attentions;
+  for (const auto& request : server.Requests()) {
+    if (request.kind == u"attention"_s) attentions << QString::number(request.session);
+  }
+  EXPECT_EQ(attentions.size(), 1) << attentions.join(u" "_s).toStdString();
+  EXPECT_EQ(server.Rows(), Rows{u"new"_s});
+  const BoardRead after = waiter->Read(kQuery);
+  EXPECT_EQ(after.status, BoardStatus::Ok) << after.detail.toStdString();
+  EXPECT_EQ(after.text, u"new"_s);
 }
 
 // A server that logs in and then answers nothing: the read gives up at the
