@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -148,5 +149,10 @@ class TdsServer {
   std::vector<int> clients_;
   bool stopping_ = false;
 };
+
+// The column's type as SQL Server names it, for test names and messages.
+inline void PrintTo(TdsServer::Column column, std::ostream* out) {
+  *out << (column == TdsServer::Column::NText ? "ntext" : "nvarchar(max)");
+}
 
 }  // namespace kestrune::testing
