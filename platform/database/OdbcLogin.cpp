@@ -114,8 +114,6 @@ OdbcLoginOrRefusal OdbcLoginFor(const QString& connectionString, const QString& 
     login.keys << QPair{u"Database"_s, catalog} << QPair{u"TDS_Version"_s, u"7.4"_s}
                << QPair{u"ClientCharset"_s, u"UTF-8"_s};
   } else {
-    // Microsoft's ODBC Driver for SQL Server reads "host,port" and
-    // "host\instance" from Server itself.
     login.keys << QPair{u"Server"_s, dataSource} << QPair{u"Database"_s, catalog};
   }
   return {std::move(login), {}};

@@ -24,7 +24,9 @@ struct OdbcLogin {
   // or a path to its libtdsodbc.so): Driver, Server and
   // Port from Data Source ("host" or "host,port"; "host\instance" is left
   // for FreeTDS to look up), Database, TDS_Version=7.4, ClientCharset=UTF-8;
-  // for any other driver Driver, Server (Data Source as it is), Database.
+  // for any other driver Driver, Server (Data Source as it is, which
+  // Microsoft's ODBC Driver for SQL Server reads as FreeTDS's Server and
+  // Port), Database.
   QList<QPair<QString, QString>> keys;
   QString user;
   QString password;
