@@ -259,6 +259,20 @@ TEST_F(BoardOverTdsTest, ATenMegabyteBoardIsReadAndPostedTo) {
   const QString stored = CutBoard(BoardEntry(u"now"_s, u"big"_s) + u"\r\n\r\n"_s + big);
   EXPECT_EQ(server.Rows(), Rows{stored});
   std::cout << "10 MB board over TDS: read " << readMs << " ms, post " << postMs << " ms\n";
+
+  // The window reads it with its events handled meanwhile, and shows the
+  // part a post keeps.
+  server.SetRows({stored + QString(kSize, u'b')});
+  bool ranDuringTheCall = false;
+  QMetaObject::invokeMethod(
+      qApp, [&] { ranDuringTheCall = QApplication::overrideCursor() != nullptr; },
+      Qt::QueuedConnection);
+  clock.restart();
+  Form5& f = Load();
+  const qint64 loadMs = clock.elapsed();
+  EXPECT_TRUE(ranDuringTheCall);
+  EXPECT_EQ(f.Text2.Text(), stored);
+  EXPECT_LT(loadMs, 2000);
 }
 
 // SQL Server fails the write in the middle of the post: nothing stored,
