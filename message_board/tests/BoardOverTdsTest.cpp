@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QTimer>
 #include <atomic>
 #include <iostream>
@@ -144,6 +145,38 @@ INSTANTIATE_TEST_SUITE_P(Columns, BoardColumnTest,
                          [](const auto& info) {
                            return info.param == TdsServer::Column::NText ? "NText" : "NVarCharMax";
                          });
+
+class BoardInATextColumnTest : public BoardOverTdsTest {
+ protected:
+  BoardInATextColumnTest() : BoardOverTdsTest(TdsServer::Column::Text) {
+    // Dates as a Chinese desktop writes them, all within the code page.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  }
+  ~BoardInATextColumnTest() override { QLocale::setDefault(QLocale::system()); }
+};
+
+// A board in a text column, as older tables have it: what the database's
+// code page holds goes in and comes back exactly, an emoji as "??"; the
+// next post still finds the board as it read it, through the plain
+// compare-and-swap.
+TEST_F(BoardInATextColumnTest, KeepsWhatTheCodePageHolds) {
+  server.SetRows({u"旧留言"_s});
+  Form5& f = Load();
+  EXPECT_EQ(f.Text2.Text(), u"旧留言"_s);
+  Post(u"停电😀通知"_s);
+  const QString first = Entry(u"停电??通知"_s) + u"\r\n\r\n旧留言"_s;
+  EXPECT_EQ(server.Rows(), Rows{first});
+  EXPECT_EQ(f.Text2.Text(), first);
+  EXPECT_EQ(f.Text1.Text(), u""_s);
+
+  server.ClearLog();
+  Post(u"第二条"_s);
+  EXPECT_EQ(server.Rows(), Rows{Entry(u"第二条"_s) + u"\r\n\r\n"_s + first});
+  QStringList procedures;
+  for (const auto& request : server.Requests()) procedures << request.procedure;
+  EXPECT_FALSE(procedures.contains(u"begin"_s)) << procedures.join(u" "_s).toStdString();
+  EXPECT_EQ(procedures.count(u"sp_prepexec"_s), 1);
+}
 
 TEST_F(BoardOverTdsTest, ATableWithoutARowStoresNothingAndSaysSo) {
   Form5& f = Load();

@@ -2,6 +2,7 @@
 #include "TdsServer.h"
 
 #include <arpa/inet.h>
+#include <iconv.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -82,6 +83,47 @@ QString LoginField(const QByteArray& body, int at, bool password = false) {
     }
   }
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
+}
+
+// The database's code page for text columns, GBK under its Chinese
+// collation.  A character it lacks becomes "?", one for each UTF-16 code
+// unit, as SQL Server converts Unicode text for a text column.
+QByteArray ToCodePage(const QString& text) {
+  QByteArray out;
+  iconv_t convert = iconv_open("GBK", "UTF-16LE");
+  if (convert == iconv_t(-1)) return text.toLatin1();
+  for (qsizetype i = 0; i < text.size();) {
+    const qsizetype units =
+        text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
+    char16_t in[2] = {text[i].unicode(), units == 2 ? text[i + 1].unicode() : u'\0'};
+    char bytes[8];
+    char* from = reinterpret_cast<char*>(in);
+    std::size_t fromLeft = std::size_t(units) * 2;
+    char* to = bytes;
+    std::size_t toLeft = sizeof(bytes);
+    if (iconv(convert, &from, &fromLeft, &to, &toLeft) == std::size_t(-1)) {
+      out.append(QByteArray(units, '?'));
+    } else {
+      out.append(bytes, qsizetype(sizeof(bytes) - toLeft));
+    }
+    i += units;
+  }
+  iconv_close(convert);
+  return out;
+}
+
+QString FromCodePage(QByteArray bytes) {
+  iconv_t convert = iconv_open("UTF-16LE", "GBK");
+  if (convert == iconv_t(-1)) return QString::fromLatin1(bytes);
+  QByteArray out(bytes.size() * 2 + 2, '\0');
+  char* from = bytes.data();
+  std::size_t fromLeft = std::size_t(bytes.size());
+  char* to = out.data();
+  std::size_t toLeft = std::size_t(out.size());
+  iconv(convert, &from, &fromLeft, &to, &toLeft);
+  iconv_close(convert);
+  const qsizetype written = out.size() - qsizetype(toLeft);
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(out.constData()), written / 2);
 }
 
 bool IsLob(const QString& type) {
@@ -669,7 +711,11 @@ class TdsServer::Session {
       ++outcome.count;
       if (update) {
         const Value value = Evaluate(statement.value, params, store.rows[r], column);
-        store.rows[r] = value.isNull ? std::nullopt : std::optional<QString>(value.text);
+        std::optional<QString> stored;
+        if (!value.isNull) {
+          stored = column == u"text"_s ? FromCodePage(ToCodePage(value.text)) : value.text;
+        }
+        store.rows[r] = stored;
       } else {
         outcome.rows.push_back(store.rows[r]);
         outcome.keys.push_back(r);
@@ -681,18 +727,26 @@ class TdsServer::Session {
 
   QString ColumnType() const {
     const std::lock_guard lock(server_.mutex_);
-    return server_.store_.column == Column::NText ? u"ntext"_s : u"nvarchar(max)"_s;
+    switch (server_.store_.column) {
+      case Column::NText:
+        return u"ntext"_s;
+      case Column::Text:
+        return u"text"_s;
+      case Column::NVarCharMax:
+        break;
+    }
+    return u"nvarchar(max)"_s;
   }
 
   // --- replies ----------------------------------------------------------
 
   void ColumnMetadata(Writer& out) {
-    const bool ntext = ColumnType() == u"ntext"_s;
+    const QString type = ColumnType();
     out.U8(0x81).U16(1);
     // No user type; nullable, updatable.
     out.U32(0).U16(0x0009);
-    if (ntext) {
-      out.U8(kNText).U32(0x7FFFFFFF).Raw(QByteArray(kCollation, 5));
+    if (type != u"nvarchar(max)"_s) {
+      out.U8(type == u"text"_s ? kText : kNText).U32(0x7FFFFFFF).Raw(QByteArray(kCollation, 5));
       out.U8(2).UsVarChar(u"dbo"_s).UsVarChar(kTable);
     } else {
       out.U8(kNVarChar).U16(0xFFFF).Raw(QByteArray(kCollation, 5));
@@ -701,10 +755,21 @@ class TdsServer::Session {
   }
 
   void Row(Writer& out, std::optional<QString> value) {
-    const bool ntext = ColumnType() == u"ntext"_s;
+    const QString type = ColumnType();
+    const bool ntext = type == u"ntext"_s;
+    out.U8(0xD1);
+    if (type == u"text"_s) {
+      if (!value) {
+        out.U8(0);
+        return;
+      }
+      const QByteArray bytes = ToCodePage(*value).left(qsizetype(textSize_));
+      out.U8(16).Raw(QByteArray(16, char(0x5A))).Raw(QByteArray(8, char(0x01)));
+      out.U32(std::uint32_t(bytes.size())).Raw(bytes);
+      return;
+    }
     // A large value comes back cut to the session's TEXTSIZE, in bytes.
     if (value && value->size() * 2 > textSize_) value = value->left(qsizetype(textSize_ / 2));
-    out.U8(0xD1);
     if (ntext) {
       if (!value) {
         out.U8(0);

@@ -6,8 +6,8 @@
 // server sends, SQL batches, the RPC calls FreeTDS makes for prepared
 // statements and server cursors, transactions, attention.
 //
-// It holds one table, `config`, with one column, `gbook`, as ntext or as
-// nvarchar(max), and answers the statements the board sends against it.
+// It holds one table, `config`, with one column, `gbook`, as ntext,
+// nvarchar(max) or text, and answers the statements the board sends against it.
 // What SQL Server refuses it refuses with SQL Server's error number, state
 // and severity: "=" with an ntext operand (402), an unknown table or column
 // (208, 207), syntax it does not know (102); so the program's SQL is held
@@ -35,7 +35,9 @@ namespace kestrune::testing {
 
 class TdsServer {
  public:
-  enum class Column { NText, NVarCharMax };
+  // The column's type.  A text column keeps what the database's code page
+  // (GBK) holds of what is written to it.
+  enum class Column { NText, NVarCharMax, Text };
 
   // What one LOGIN7 record held.
   struct Login {
@@ -152,7 +154,9 @@ class TdsServer {
 
 // The column's type as SQL Server names it, for test names and messages.
 inline void PrintTo(TdsServer::Column column, std::ostream* out) {
-  *out << (column == TdsServer::Column::NText ? "ntext" : "nvarchar(max)");
+  *out << (column == TdsServer::Column::NText  ? "ntext"
+           : column == TdsServer::Column::Text ? "text"
+                                               : "nvarchar(max)");
 }
 
 }  // namespace kestrune::testing
