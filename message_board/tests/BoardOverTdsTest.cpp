@@ -352,6 +352,7 @@ TEST_F(BoardOverTdsTest, AServerThatStopsAnsweringAfterTheLogin) {
   EXPECT_GE(loadMs, 4900);
   EXPECT_LE(loadMs, 12000);
   EXPECT_GE(eventsDuringTheCall, 20);
+  const int loadEvents = eventsDuringTheCall;
 
   eventsDuringTheCall = 0;
   clock.restart();
@@ -366,7 +367,9 @@ TEST_F(BoardOverTdsTest, AServerThatStopsAnsweringAfterTheLogin) {
   EXPECT_GE(eventsDuringTheCall, 20);
   EXPECT_EQ(server.Rows(), Rows{u"old"_s});
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  std::cout << "silent server: load " << loadMs << " ms, post " << postMs << " ms\n";
+  std::cout << "silent server: load " << loadMs << " ms (" << loadEvents
+            << " ticks meanwhile), post " << postMs << " ms (" << eventsDuringTheCall
+            << " ticks)\n";
 }
 
 }  // namespace
