@@ -92,7 +92,7 @@ bool OdbcBoardConnection::IsSqlServer() {
 
 BoardStatus OdbcBoardConnection::WholeValues(QString& detail) {
   if (wholeValues_ || !IsSqlServer()) return BoardStatus::Ok;
-  // SQL Server cuts text values to 4096 bytes for a session that does not
+  // SQL Server cuts text values to 4096 bytes for a connection that does not
   // say otherwise; Microsoft's own drivers raise it at login, FreeTDS not.
   OdbcHandle statement = Statement();
   if (!statement.Valid()) {

@@ -291,13 +291,14 @@ TEST(OdbcTds, AReadWaitingForALockIsCancelledAtTheTimeout) {
 
   // Runs on the holder's connection while it holds the lock: its locked
   // write has begun its transaction and is reading the board again.
-  std::atomic<int> holderSession = 0;
+  std::atomic<int> holderConnection = 0;
   std::atomic<bool> triggered = false;
   BoardRead waited;
   qint64 waitedMs = 0;
   server.OnRequest([&](const TdsServer::Request& request) {
-    if (request.kind == u"transaction"_s && holderSession == 0) holderSession = request.session;
-    if (request.procedure != u"sp_cursoropen"_s || request.session != holderSession ||
+    if (request.kind == u"transaction"_s && holderConnection == 0)
+      holderConnection = request.connection;
+    if (request.procedure != u"sp_cursoropen"_s || request.connection != holderConnection ||
         triggered.exchange(true)) {
       return;
     }
@@ -319,7 +320,7 @@ TEST(OdbcTds, AReadWaitingForALockIsCancelledAtTheTimeout) {
 
   QStringList attentions;
   for (const auto& request : server.Requests()) {
-    if (request.kind == u"attention"_s) attentions << QString::number(request.session);
+    if (request.kind == u"attention"_s) attentions << QString::number(request.connection);
   }
   EXPECT_EQ(attentions.size(), 1) << attentions.join(u" "_s).toStdString();
   EXPECT_EQ(server.Rows(), Rows{u"new"_s});

@@ -274,9 +274,9 @@ bool Equal(const Value& a, const Value& b) {
 
 }  // namespace
 
-class TdsServer::Session {
+class TdsServer::Client {
  public:
-  Session(TdsServer& server, int fd, int id) : server_(server), fd_(fd), id_(id) {}
+  Client(TdsServer& server, int fd, int id) : server_(server), fd_(fd), id_(id) {}
 
   void Run() {
     Message message;
@@ -768,7 +768,7 @@ class TdsServer::Session {
       out.U32(std::uint32_t(bytes.size())).Raw(bytes);
       return;
     }
-    // A large value comes back cut to the session's TEXTSIZE, in bytes.
+    // A large value comes back cut to the connection's TEXTSIZE, in bytes.
     if (value && value->size() * 2 > textSize_) value = value->left(qsizetype(textSize_ / 2));
     if (ntext) {
       if (!value) {
@@ -1116,7 +1116,7 @@ class TdsServer::Session {
   int fd_;
   int id_;
   int packetSize_ = 4096;
-  // SQL Server's TEXTSIZE for a session that never sets it.
+  // SQL Server's TEXTSIZE for a connection that never sets it.
   static constexpr qint64 kDefaultTextSize = 4096;
   qint64 textSize_ = kDefaultTextSize;
   bool implicit_ = false;
@@ -1151,7 +1151,7 @@ TdsServer::~TdsServer() {
   }
   if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);  // wakes accept()
   if (acceptor_.joinable()) acceptor_.join();
-  for (std::thread& session : sessions_) session.join();
+  for (std::thread& thread : threads_) thread.join();
   if (fd_ >= 0) close(fd_);
 }
 
@@ -1166,10 +1166,10 @@ void TdsServer::Serve() {
     }
     ++connections_;
     clients_.push_back(client);
-    sessions_.emplace_back([this, client, id] {
-      Session session(*this, client, id);
-      session.Run();
-      session.End();
+    threads_.emplace_back([this, client, id] {
+      Client served(*this, client, id);
+      served.Run();
+      served.End();
       const std::lock_guard lock(mutex_);
       std::erase(clients_, client);
       close(client);

@@ -68,7 +68,7 @@ class TdsServer {
   // `statement` the SQL it carries, with the rest of its parameters in
   // `params`; a transaction request names "begin", "commit" or "rollback".
   struct Request {
-    int session = 0;
+    int connection = 0;
     QString kind;
     QString procedure;
     QString statement;
@@ -120,13 +120,13 @@ class TdsServer {
   void ClearLog();
 
  private:
-  class Session;
-  friend class Session;
+  class Client;
+  friend class Client;
 
   struct Store {
     Column column = Column::NVarCharMax;
     std::vector<std::optional<QString>> rows;
-    int lockOwner = 0;  // the session holding the table's write lock
+    int lockOwner = 0;  // the connection holding the table's write lock
     std::vector<std::optional<QString>> beforeLock;
   };
 
@@ -147,7 +147,7 @@ class TdsServer {
   std::vector<Request> requests_;
   QStringList statements_;
   QStringList unknown_;
-  std::list<std::thread> sessions_;
+  std::list<std::thread> threads_;
   std::vector<int> clients_;
   bool stopping_ = false;
 };
