@@ -63,7 +63,10 @@ class TdsServer {
     qint64 number = 0;
   };
 
-  // One request: "batch", "rpc", "attention" or "transaction".  For an RPC,
+  // One request: "batch", "rpc", "attention", "transaction", or
+  // "unanswered" while the server answers nothing; `connection` numbers the
+  // connection that sent it, from 51 as SQL Server numbers its processes.
+  // For an RPC,
   // `procedure` is its name (sp_prepexec, sp_cursoropen ...) and
   // `statement` the SQL it carries, with the rest of its parameters in
   // `params`; a transaction request names "begin", "commit" or "rollback".
