@@ -24,11 +24,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kFile = u"kestrune/kestrune.conf"_s;
-// A save holds the lock for milliseconds; one left by a program that died
-// is taken over at once (its process is gone), one of a hung program after
-// this long.
-constexpr int kStaleLockMs = 10000;
-constexpr int kLockWaitMs = 5000;
+// A save holds the lock for milliseconds.  One left by a program that died
+// is taken over at once (its process is gone); one whose holder cannot be
+// told (killed while it wrote the lock file, or hung) after this long,
+// which a save then waits for.
+constexpr int kStaleLockMs = 4000;
+constexpr int kLockWaitMs = 6000;
 
 // The reason for a failed call, in the words of the program's messages.
 QString Reason(int error) {
