@@ -26,7 +26,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr uid_t kNobody = 65534;
-constexpr gid_t kNogroup = 65534;
 
 // The probe program, as nobody when the test is root, talked to over pipes.
 class Probe {
