@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "OwnEnvironment.h"
+
 namespace kestrune {
 
 QByteArray PreferX11OnWayland() {
@@ -14,7 +16,8 @@ QByteArray PreferX11OnWayland() {
   if (!wayland || qEnvironmentVariableIsEmpty("DISPLAY")) return {};  // no XWayland to use
   const QByteArray named = qgetenv("QT_QPA_PLATFORM");
   if (!named.isEmpty() && !named.startsWith("wayland")) return {};
-  qputenv("QT_QPA_PLATFORM", "xcb");
+  // The programs it starts choose for themselves.
+  SetForThisProgramOnly("QT_QPA_PLATFORM", "xcb");
   if (named.isEmpty()) return {};
   return "kestrune: QT_QPA_PLATFORM=" + named +
          " set aside, running through XWayland (X11): Wayland lets no program keep its window "

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kestrune: the work-order list window, and the QR window it hands the
 // clipboard to.  The main window is the whole program: it is never closed,
-// and only its exit button ends the run.
+// and only its exit button ends the run (or SIGTERM, SIGINT, SIGHUP, which
+// end it the same way, so that what it made for the run is removed).
 
 #include <QApplication>
 #include <cstdio>
 
+#include "EndOnSignals.h"
 #include "Fonts.h"
 #include "Form1.h"
 #include "IdleWarmUp.h"
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
   kestrune::WatchForMissingDisplay();
   QApplication app(argc, argv);
   kestrune::EndDisplayWatch();
+  kestrune::EndLoopOnSignals();
   kestrune::InstallChineseQtTexts();
   QApplication::setApplicationName("kestrune");
   // Matches kestrune.desktop, so the desktop shows the entry's icon and name.

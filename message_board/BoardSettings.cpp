@@ -75,18 +75,29 @@ bool BoardSettings::Edit() {
       {u"密码"_s, QString(), true},
       {u"ODBC 驱动"_s, settings_.Value(kDriver, kDefaultDriver)},
   };
-  if (!dialogs_.InputFields(u"留言簿设置"_s,
-                            u"留言簿数据库的连接（服务器可写 主机、主机,端口 或 主机\\实例）"_s,
-                            fields)) {
-    return false;
+  bool answered = false;
+  // A failed save keeps the dialog up with what was typed; the values are
+  // in use for this run already.
+  while (dialogs_.InputFields(u"留言簿设置"_s,
+                              u"留言簿数据库的连接（服务器可写 主机、主机,端口 或 主机\\实例）"_s,
+                              fields)) {
+    answered = true;
+    const QString driver = fields[4].value.trimmed();
+    const SettingsSave save = settings_.SetValues({
+        {kDataSource, fields[0].value.trimmed()},
+        {kCatalog, fields[1].value.trimmed()},
+        {kUserId, fields[2].value.trimmed()},
+        {kDriver, driver.isEmpty() ? kDefaultDriver : driver},
+    });
+    if (!fields[3].value.isEmpty()) StorePassword(fields[3].value);
+    if (save.saved) return true;
+    dialogs_.MsgBox(u"留言簿设置没有保存到 "_s + save.file + u"："_s + save.reason +
+                        u"。\n这次运行中仍按刚才填写的设置连接；"
+                        u"请改正后再按“确定”保存，或按“取消”只在这次运行中使用。"_s,
+                    MsgBoxButtons::Ok, {}, MsgBoxIcon::Exclamation);
+    fields[3].value.clear();
   }
-  settings_.SetValue(kDataSource, fields[0].value.trimmed());
-  settings_.SetValue(kCatalog, fields[1].value.trimmed());
-  settings_.SetValue(kUserId, fields[2].value.trimmed());
-  const QString driver = fields[4].value.trimmed();
-  settings_.SetValue(kDriver, driver.isEmpty() ? kDefaultDriver : driver);
-  if (!fields[3].value.isEmpty()) StorePassword(fields[3].value);
-  return true;
+  return answered;
 }
 
 }  // namespace kestrune

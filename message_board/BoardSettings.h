@@ -34,7 +34,11 @@ class BoardSettings {
 
   // The dialog "留言簿设置", preset with the stored values (the password
   // field masked and empty: left empty, the stored password stays).
-  // Returns true when the user pressed OK; the answers are then stored.
+  // The four settings are saved in one write.  When that fails, a message
+  // names the file and the reason and the dialog comes back with what was
+  // typed (the password, stored already, empty); the values are in use for
+  // this run either way.  Returns true when the user pressed OK at least
+  // once.
   bool Edit();
 
  private:

@@ -98,8 +98,9 @@ TEST(BoardRules, ConnectionValuesReachTheDriverIntact) {
     EXPECT_EQ(result.login->password, row.password);
     EXPECT_EQ(result.login->user, row.user);
     Keys keys = {{u"Driver"_s, u"FreeTDS"_s}};
-    keys << row.server << QPair{u"Database"_s, row.catalog} << QPair{u"TDS_Version"_s, u"7.4"_s}
-         << QPair{u"ClientCharset"_s, u"UTF-8"_s};
+    keys << row.server << Keys::value_type{u"Database"_s, row.catalog}
+         << Keys::value_type{u"TDS_Version"_s, u"7.4"_s}
+         << Keys::value_type{u"ClientCharset"_s, u"UTF-8"_s};
     EXPECT_EQ(result.login->keys, keys) << row.password.toStdString();
   }
 }

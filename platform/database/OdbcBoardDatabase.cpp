@@ -1,20 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OdbcBoardDatabase.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <algorithm>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "OdbcBoardConnection.h"
 #include "OdbcHandle.h"
 #include "OdbcLogin.h"
 #include "OdbcText.h"
+#include "OwnEnvironment.h"
+#include "PrivateOdbcIni.h"
 
 namespace kestrune {
 
@@ -30,59 +32,51 @@ QString NextDataSourceName() {
   return u"kestrune-board-"_s + QString::number(++count);
 }
 
-// The folder of this process's odbc.ini, made (mode 0700) when the program
-// starts: unixODBC and the drivers read ODBCINI through getenv on any
-// thread, so it is set before main() and never changed afterwards.
-class PrivateOdbcIni {
- public:
-  PrivateOdbcIni() {
+// The program's one data source folder.  ODBCINI names its file from the
+// program's start: unixODBC and the drivers read it through getenv on any
+// thread, so it is set during static initialisation, before main() starts
+// any thread, and never changed; the folder itself is made only when the
+// board first connects.  Programs the program starts do not get ODBCINI.
+PrivateOdbcIni& OdbcIni() {
+  static PrivateOdbcIni ini = [] {
     const char* runtime = getenv("XDG_RUNTIME_DIR");
-    std::string base = runtime && *runtime ? runtime : "/tmp";
-    std::string pattern = base + "/kestrune-odbc-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-      pattern = "/tmp/kestrune-odbc-XXXXXX";
-      if (mkdtemp(pattern.data()) == nullptr) return;
-    }
-    folder_ = pattern;
-    file_ = folder_ + "/odbc.ini";
-    setenv("ODBCINI", file_.c_str(), 1);
-  }
-  ~PrivateOdbcIni() {
-    if (folder_.empty()) return;
-    unlink(file_.c_str());
-    unlink((file_ + ".new").c_str());
-    rmdir(folder_.c_str());
-  }
-  PrivateOdbcIni(const PrivateOdbcIni&) = delete;
-  PrivateOdbcIni& operator=(const PrivateOdbcIni&) = delete;
-
-  // Replaces the file by the one data source `name` of `keys`; false when
-  // it cannot.
-  bool Write(const QString& name, const QList<QPair<QString, QString>>& keys) const {
-    if (file_.empty()) return false;
-    QByteArray text = "[" + name.toUtf8() + "]\n";
-    for (const auto& [key, value] : keys) text += key.toUtf8() + " = " + value.toUtf8() + "\n";
-    const std::string next = file_ + ".new";
-    QFile out(QString::fromStdString(next));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const bool written = out.write(text) == text.size() && out.flush();
-    out.close();
-    return written && rename(next.c_str(), file_.c_str()) == 0;
-  }
-
- private:
-  std::string folder_;
-  std::string file_;
-};
-
-const PrivateOdbcIni& OdbcIni() {
-  static const PrivateOdbcIni ini;
+    return PrivateOdbcIni(runtime ? runtime : "", "/tmp");
+  }();
   return ini;
 }
 
-// Made during static initialisation, before main() starts any thread.
-[[maybe_unused]] const PrivateOdbcIni& kOdbcIniAtStart = OdbcIni();
+[[maybe_unused]] const bool kOdbcIniAtStart = [] {
+  const std::string& file = OdbcIni().File();
+  // Without a safe folder, a name nothing is at: the driver finds no data
+  // source, and opening says why.
+  SetForThisProgramOnly("ODBCINI", file.empty() ? "/nonexistent/kestrune/odbc.ini" : file.c_str());
+  return true;
+}();
+
+// The libraries loaded now, by path.
+std::set<std::string> LoadedLibraries() {
+  std::set<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        if (info->dlpi_name && *info->dlpi_name) {
+          static_cast<std::set<std::string>*>(data)->insert(info->dlpi_name);
+        }
+        return 0;
+      },
+      &names);
+  return names;
+}
+
+// Keeps what a connection loaded (the driver and its libraries) loaded
+// for the rest of the run.  unixODBC unloads a driver with its last
+// connection and loads it again with the next one; each load costs what
+// the driver allocated and never freed, since nothing points at it once the
+// driver is gone.
+void KeepLoaded(const std::set<std::string>& before) {
+  for (const std::string& name : LoadedLibraries()) {
+    if (!before.contains(name)) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+}
 
 std::mutex& OpenMutex() {
   static std::mutex mutex;
@@ -103,6 +97,10 @@ OdbcBoardDatabase::OdbcBoardDatabase(int loginTimeoutSeconds, int queryTimeoutSe
     : environment_(std::make_shared<OdbcHandle>(SQL_HANDLE_ENV, nullptr)),
       loginTimeoutSeconds_(std::max(1, loginTimeoutSeconds)),
       queryTimeoutSeconds_(std::max(1, queryTimeoutSeconds)) {
+  // Drivers read their data source through unixODBC's installer library
+  // and unload it with the last connection, which would free nothing of
+  // the cache it keeps of what it read: it stays loaded.
+  dlopen("libodbcinst.so.2", RTLD_LAZY | RTLD_NODELETE);
   if (environment_->Valid()) {
     SQLSetEnvAttr(environment_->Get(), SQL_ATTR_ODBC_VERSION,
                   reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
@@ -139,14 +137,22 @@ std::unique_ptr<BoardConnection> OdbcBoardDatabase::Open(const QString& connecti
     // The driver reads the data source while it connects.
     const std::lock_guard lock(OpenMutex());
     const QString name = NextDataSourceName();
-    if (!OdbcIni().Write(name, login.login->keys)) {
+    QByteArray text = "[" + name.toUtf8() + "]\n";
+    for (const auto& [key, value] : login.login->keys) {
+      text += key.toUtf8() + " = " + value.toUtf8() + "\n";
+    }
+    if (!OdbcIni().Write(text)) {
       Fail(failure, BoardStatus::Failed, u"cannot write the private odbc.ini"_s);
       return nullptr;
     }
+    const std::set<std::string> loaded = LoadedLibraries();
     rc = SQLConnectW(connection.Get(), Wide(name), static_cast<SQLSMALLINT>(name.size()),
                      Wide(user), static_cast<SQLSMALLINT>(std::min<qsizetype>(user.size(), 32767)),
                      Wide(password),
                      static_cast<SQLSMALLINT>(std::min<qsizetype>(password.size(), 32767)));
+    // The driver has read its data source: the file goes at once.
+    OdbcIni().RemoveFile();
+    if (SQL_SUCCEEDED(rc)) KeepLoaded(loaded);
   }
   if (!SQL_SUCCEEDED(rc)) {
     Fail(failure, connection.Classify(BoardStatus::Unreachable), connection.Diagnostics());

@@ -7,9 +7,11 @@
 //
 // The connection's keys go into a data source of the program's own, in an
 // odbc.ini that only this user can read, in a folder made for this process
-// (ODBCINI points there from the program's start, before any thread runs);
-// the user and password go to SQLConnect on their own.  The file holds no
-// password.
+// with its first connection (PrivateOdbcIni; ODBCINI points there from the
+// program's start, before any thread runs), written for each connection
+// and removed as soon as the driver has read it; the user and password go
+// to SQLConnect on their own.  The file holds no password.  The driver a
+// connection loaded stays loaded for the run.
 
 #include <memory>
 

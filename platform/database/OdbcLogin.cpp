@@ -102,19 +102,21 @@ OdbcLoginOrRefusal OdbcLoginFor(const QString& connectionString, const QString& 
     }
   }
 
-  login.keys << QPair{u"Driver"_s, driverName};
+  login.keys << QPair<QString, QString>{u"Driver"_s, driverName};
   if (IsFreeTds(driverName)) {
     const qsizetype comma = dataSource.indexOf(u',');
     if (comma >= 0) {
-      login.keys << QPair{u"Server"_s, dataSource.left(comma).trimmed()}
-                 << QPair{u"Port"_s, dataSource.mid(comma + 1).trimmed()};
+      login.keys << QPair<QString, QString>{u"Server"_s, dataSource.left(comma).trimmed()}
+                 << QPair<QString, QString>{u"Port"_s, dataSource.mid(comma + 1).trimmed()};
     } else {
-      login.keys << QPair{u"Server"_s, dataSource};
+      login.keys << QPair<QString, QString>{u"Server"_s, dataSource};
     }
-    login.keys << QPair{u"Database"_s, catalog} << QPair{u"TDS_Version"_s, u"7.4"_s}
-               << QPair{u"ClientCharset"_s, u"UTF-8"_s};
+    login.keys << QPair<QString, QString>{u"Database"_s, catalog}
+               << QPair<QString, QString>{u"TDS_Version"_s, u"7.4"_s}
+               << QPair<QString, QString>{u"ClientCharset"_s, u"UTF-8"_s};
   } else {
-    login.keys << QPair{u"Server"_s, dataSource} << QPair{u"Database"_s, catalog};
+    login.keys << QPair<QString, QString>{u"Server"_s, dataSource}
+               << QPair<QString, QString>{u"Database"_s, catalog};
   }
   return {std::move(login), {}};
 }

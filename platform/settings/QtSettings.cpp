@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtSettings.h"
 
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "IniText.h"
 
@@ -16,6 +24,169 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kFile = u"kestrune/kestrune.conf"_s;
+// A save holds the lock for milliseconds.  One left by a program that died
+// is taken over at once (its process is gone); one whose holder cannot be
+// told (killed while it wrote the lock file, or hung) after this long,
+// which a save then waits for.
+constexpr int kStaleLockMs = 4000;
+constexpr int kLockWaitMs = 6000;
+
+// The reason for a failed call, in the words of the program's messages.
+QString Reason(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return u"没有权限"_s;
+    case EROFS:
+      return u"文件系统是只读的"_s;
+    case ENOSPC:
+    case EDQUOT:
+      return u"磁盘已满"_s;
+    case EFBIG:
+      return u"文件超过了大小限制"_s;
+    case ENOENT:
+      return u"文件或文件夹不存在"_s;
+    case ELOOP:
+      return u"符号链接太多"_s;
+    default:
+      return QString::fromLocal8Bit(std::strerror(error));
+  }
+}
+
+// Read without setting it: umask() both reads and sets, which would let
+// another thread's new file get the wrong mode meanwhile.
+mode_t CurrentUmask() {
+  QFile status(u"/proc/self/status"_s);
+  if (status.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("Umask:")) {
+        bool ok = false;
+        const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+        if (ok) return static_cast<mode_t>(mask & 0777);
+      }
+    }
+  }
+  return 022;
+}
+
+// The file's text; a missing file is empty.  Opened without blocking, so a
+// pipe put there is seen for what it is rather than waited on.
+struct FileText {
+  bool exists = false;
+  bool ok = false;
+  QString reason;
+  QByteArray text;
+};
+
+FileText ReadFileText(const QString& path) {
+  FileText result;
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    result.exists = errno != ENOENT;
+    result.ok = !result.exists;
+    if (!result.ok) result.reason = u"无法读取："_s + Reason(errno);
+    return result;
+  }
+  result.exists = true;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    result.reason = u"它不是普通文件（是文件夹、管道或设备）"_s;
+    return result;
+  }
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      result.reason = u"无法读取："_s + Reason(errno);
+      ::close(fd);
+      return result;
+    }
+    if (n == 0) break;
+    result.text.append(buffer, n);
+  }
+  ::close(fd);
+  result.ok = true;
+  return result;
+}
+
+QString FolderOf(const QString& path) {
+  const qsizetype slash = path.lastIndexOf(u'/');
+  return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+// The path a chain of symbolic links ends at (a dangling link: the file it
+// names), or "" after too many.
+QString FollowLinks(QString path) {
+  for (int hop = 0; hop < 40; ++hop) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat link {};
+    if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t n = ::readlink(name.constData(), target.data(), target.size() - 1);
+    if (n < 0) return {};
+    const QString next = QFile::decodeName(QByteArray(target.data(), n));
+    path = next.startsWith(u'/') ? next : FolderOf(path) + next;
+  }
+  return {};
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += n;
+  }
+  return true;
+}
+
+// Replaces `path` by `bytes`: a hidden file beside it, flushed, renamed
+// over it, the folder flushed after.  "" when done, else why not.
+QString ReplaceFile(const QString& path, const QByteArray& bytes, mode_t mode) {
+  const QString folder = FolderOf(path);
+  QByteArray pattern = QFile::encodeName(folder + u"."_s + path.mid(folder.size()) + u".XXXXXX"_s);
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return Reason(errno);
+  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  int failure = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
+  if (ok && ::rename(pattern.constData(), QFile::encodeName(path).constData()) != 0) {
+    ok = false;
+    failure = errno;
+  }
+  if (!ok) {
+    ::unlink(pattern.constData());
+    return Reason(failure);
+  }
+  const int dir = ::open(folder.isEmpty() ? "." : QFile::encodeName(folder).constData(),
+                         O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return {};
+}
+
+// Removes the hidden files of saves that were killed before their rename;
+// only called under the lock, when no save is running.
+void RemoveLeftTemporaries(const QString& path) {
+  const QFileInfo info(path);
+  const QString prefix = u"."_s + info.fileName() + u"."_s;
+  QDir folder = info.dir();
+  for (const QString& name :
+       folder.entryList({prefix + u"??????"_s}, QDir::Files | QDir::Hidden | QDir::System)) {
+    folder.remove(name);
+  }
+}
 
 }  // namespace
 
@@ -35,26 +206,73 @@ QtSettings::QtSettings() {
 QtSettings::QtSettings(const QString& fileName) : files_{fileName} {}
 
 QString QtSettings::Value(const QString& key, const QString& fallback) {
+  if (const auto unsaved = unsaved_.constFind(key); unsaved != unsaved_.cend()) return *unsaved;
   for (const QString& path : files_) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) continue;
-    if (const std::optional<QString> value = IniValue(file.readAll(), key)) return *value;
+    const FileText file = ReadFileText(path);
+    if (!file.ok) continue;
+    if (const std::optional<QString> value = IniValue(file.text, key)) return *value;
   }
   return fallback;
 }
 
-void QtSettings::SetValue(const QString& key, const QString& value) {
+SettingsSave QtSettings::SetValues(const Values& values) {
   const QString& path = files_.front();
-  QByteArray text;
-  {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) text = file.readAll();
+  const auto fail = [&](const QString& reason) {
+    for (const auto& [key, value] : values) unsaved_.insert(key, value);
+    return SettingsSave{false, path, reason};
+  };
+
+  const QString target = FollowLinks(path);
+  if (target.isEmpty()) return fail(Reason(ELOOP));
+  struct stat st {};
+  const bool exists = ::stat(QFile::encodeName(target).constData(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    return fail(u"它不是普通文件（是文件夹、管道或设备）"_s);
   }
-  QDir().mkpath(QFileInfo(path).path());
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return;
-  out.write(WithIniValue(text, key, value));
-  out.commit();
+  // A file the user made read-only stays as it is, though its folder would
+  // allow the rename.
+  if (exists && ::access(QFile::encodeName(target).constData(), W_OK) != 0) {
+    return fail(u"文件是只读的"_s);
+  }
+  if (!QDir().mkpath(QFileInfo(target).path())) return fail(u"无法建立文件夹"_s);
+
+  QLockFile lock(path + u".lock"_s);
+  lock.setStaleLockTime(kStaleLockMs);
+  if (!lock.tryLock(kLockWaitMs)) {
+    switch (lock.error()) {
+      case QLockFile::LockFailedError:
+        return fail(u"另一个程序一直在保存这个文件"_s);
+      case QLockFile::PermissionError:
+        return fail(u"没有权限在它的文件夹里建立锁文件"_s);
+      default: {
+        // QLockFile does not say why; a full disk is the usual cause.
+        struct statvfs disk {};
+        const bool full =
+            ::statvfs(QFile::encodeName(FolderOf(path) + u"."_s).constData(), &disk) == 0 &&
+            disk.f_bavail == 0;
+        return fail(full ? u"磁盘已满，无法建立锁文件"_s : u"无法建立锁文件"_s);
+      }
+    }
+  }
+  RemoveLeftTemporaries(target);
+
+  const FileText file = ReadFileText(target);
+  if (!file.ok) return fail(file.reason);
+  QByteArray text = file.text;
+  for (const auto& [key, value] : values) text = WithIniValue(text, key, value);
+  if (!file.exists || text != file.text) {
+    mode_t mode = 0;
+    if (file.exists && ::stat(QFile::encodeName(target).constData(), &st) == 0) {
+      mode = st.st_mode & 07777;
+    } else {
+      mode = 0666 & ~CurrentUmask();
+    }
+    if (const QString reason = ReplaceFile(target, text, mode); !reason.isEmpty()) {
+      return fail(reason);
+    }
+  }
+  for (const auto& pair : values) unsaved_.remove(pair.first);
+  return {};
 }
 
 }  // namespace kestrune

@@ -6,6 +6,7 @@
 // read as written by hand (IniText); what is stored reads the same again,
 // by hand and by the program.
 
+#include <QMap>
 #include <QStringList>
 
 #include "Settings.h"
@@ -18,12 +19,22 @@ class QtSettings : public Settings {
   // A given file alone (no office-wide fallback), for tests and tools.
   explicit QtSettings(const QString& fileName);
 
+  // A path that is not a regular file (a pipe, a device, a folder) or
+  // cannot be read is passed over, never waited on.
   QString Value(const QString& key, const QString& fallback = {}) override;
-  // Writes the user's file whole, atomically; other lines stay as they were.
-  void SetValue(const QString& key, const QString& value) override;
+  // Under a lock beside the file (kestrune.conf.lock, which another
+  // program's save waits for up to a few seconds and which counts as stale
+  // once its holder is gone), reads the file as it is now, sets the keys
+  // and replaces the file atomically: another program's change to other
+  // keys stays.  A file that exists but cannot be read, or is not a
+  // regular file, is never replaced: the save fails.  A symbolic link
+  // stays a link, the file it names is replaced.
+  SettingsSave SetValues(const Values& values) override;
 
  private:
   QStringList files_;  // the user's first
+  // Values whose save failed: still in use for this run.
+  QMap<QString, QString> unsaved_;
 };
 
 }  // namespace kestrune

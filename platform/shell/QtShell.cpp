@@ -3,11 +3,28 @@
 
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include "OwnEnvironment.h"
 
 namespace kestrune {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Started detached with the environment the program was started with,
+// without what it set for itself alone (ODBCINI, QT_QPA_PLATFORM).
+bool StartDetached(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(arguments);
+  process.setProcessEnvironment(EnvironmentForPrograms());
+  return process.startDetached();
+}
+
+}  // namespace
 
 bool QtShell::OpenLink(const QString& link) {
   // Only web links: a link built on a blank or broken site setting must not
@@ -16,12 +33,17 @@ bool QtShell::OpenLink(const QString& link) {
   if (!url.isValid() || url.host().isEmpty()) return false;
   const QString scheme = url.scheme().toLower();
   if (scheme != u"http"_s && scheme != u"https"_s) return false;
+  // xdg-open is what Qt itself would start on a desktop; here it gets the
+  // environment of the programs this one starts.  Qt is left only the
+  // desktops without it.
+  const QString opener = QStandardPaths::findExecutable(u"xdg-open"_s);
+  if (!opener.isEmpty()) return StartDetached(opener, {url.toString(QUrl::FullyEncoded)});
   return QDesktopServices::openUrl(url);
 }
 
 bool QtShell::StartProgram(const QString& path) {
   if (path.isEmpty()) return false;
-  return QProcess::startDetached(path, {});
+  return StartDetached(path, {});
 }
 
 }  // namespace kestrune

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Shell over the desktop: QDesktopServices for links, QProcess for programs.
+// Shell over the desktop: xdg-open (or QDesktopServices) for links, QProcess
+// for programs, each started with the environment the program found.
 
 #include "Shell.h"
 

@@ -2,11 +2,11 @@
 #include "AtomicFile.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -26,19 +26,28 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
-bool WriteDirectly(const std::string& path, const std::string& bytes, std::string& error) {
+// Writes `bytes` over the start of the file open as `fd` and cuts it there.
+bool WriteInPlace(int fd, const std::string& bytes, bool truncate, std::string& error) {
+  bool ok = WriteAll(fd, bytes);
+  if (ok && truncate) ok = ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+  if (ok && truncate) ok = ::fsync(fd) == 0;
+  int failure = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
+  if (!ok) error = std::strerror(failure);
+  return ok;
+}
+
+bool OpenAndWriteInPlace(const std::string& path, const std::string& bytes, bool truncate,
+                         std::string& error) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
   }
-  const bool written = WriteAll(fd, bytes);
-  const int writeErrno = errno;
-  if (::close(fd) != 0 || !written) {
-    error = std::strerror(written ? errno : writeErrno);
-    return false;
-  }
-  return true;
+  return WriteInPlace(fd, bytes, truncate, error);
 }
 
 mode_t NewFileMode() {
@@ -47,28 +56,52 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// The path a chain of symbolic links ends at, whether or not a file lies
+// there (a dangling link names the file to make); `path` itself when it is
+// no link.  False after too many links, as the kernel counts them.
+bool FollowLinks(std::string& path, std::string& error) {
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size() - 1);
+    if (n < 0) {
+      error = std::strerror(errno);
+      return false;
+    }
+    const std::string next(target.data(), static_cast<std::size_t>(n));
+    path = next.starts_with('/') ? next : FolderOf(path) + next;
+  }
+  error = std::strerror(ELOOP);
+  return false;
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& given, const std::string& bytes, std::string& error) {
-  struct stat existing {};
-  const bool exists = ::stat(given.c_str(), &existing) == 0;
-  if (exists && !S_ISREG(existing.st_mode)) return WriteDirectly(given, bytes, error);
-  // A link to a file stays a link: the file it points to is replaced, in
-  // its own folder.
   std::string path = given;
-  if (exists) {
-    if (char* real = ::realpath(given.c_str(), nullptr)) {
-      path = real;
-      std::free(real);
-    }
+  if (!FollowLinks(path, error)) return false;
+  struct stat existing {};
+  const bool exists = ::stat(path.c_str(), &existing) == 0;
+  // Renaming over /dev/stdout or a named pipe would replace it.
+  if (exists && !S_ISREG(existing.st_mode)) return OpenAndWriteInPlace(path, bytes, false, error);
+  // A file the user may not write stays as it is, as it would for any
+  // program that opens it for writing (the rename alone needs only the
+  // folder's permission).
+  if (exists && ::access(path.c_str(), W_OK) != 0) {
+    error = std::strerror(errno);
+    return false;
   }
 
-  const auto slash = path.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   // Hidden, so a folder listing or a file watcher does not take it for a
   // finished picture.
-  std::string temp = folder + "." + name + ".XXXXXX";
+  const std::string folder = FolderOf(path);
+  std::string temp = folder + "." + path.substr(folder.size()) + ".XXXXXX";
   std::vector<char> pattern(temp.begin(), temp.end());
   pattern.push_back('\0');
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -83,6 +116,13 @@ bool WriteFileAtomically(const std::string& given, const std::string& bytes, std
   if (::close(fd) != 0 && ok) {
     ok = false;
     failure = errno;
+  }
+  // A file with other hard links keeps them: once the temporary file has
+  // shown that the bytes fit (the disk, the file size limit), they are
+  // written into the file itself, which is then not replaced in one step.
+  if (ok && exists && existing.st_nlink > 1) {
+    ::unlink(temp.c_str());
+    return OpenAndWriteInPlace(path, bytes, true, error);
   }
   if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
     ok = false;

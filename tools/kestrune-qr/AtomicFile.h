@@ -6,12 +6,16 @@ namespace kestrune {
 
 // Replaces the file at `path` by `bytes` as one step: the bytes go to a new
 // file in the same folder, are flushed to the disk, and that file is renamed
-// over the path.  On any failure the file that was there is untouched, the
+// over the path.  On any failure (a full disk, the file size limit: EFBIG,
+// which needs SIGXFSZ ignored) the file that was there is untouched, the
 // temporary file is removed, `error` says why and the result is false.  A
 // new file gets the mode 0666 less the umask, a replaced one keeps its mode.
-// A symbolic link to a file stays a link and the file it points to is
-// replaced.  A path that is not a regular file (a device, a pipe) is written directly:
-// renaming over /dev/stdout or a named pipe would replace it.
+// A file the user may not write (access(W_OK)) is refused.  A symbolic link
+// stays a link and the file it points to is written, a dangling link makes
+// that file.  A file with other hard links keeps them: it is written in
+// place once the temporary file has shown that the bytes fit.  A path that
+// is not a regular file (a device, a pipe) is written directly: renaming
+// over /dev/stdout or a named pipe would replace it.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
 
 }  // namespace kestrune
