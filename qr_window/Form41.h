@@ -58,7 +58,8 @@ class Form41 : public Form41Design {
 
   // The window's right-click menu.
   QrWindowMenu& Menu() { return *windowMenu_; }
-  // The photo and map-link commands, for the window's menu.
+  // The paging, photo and map-link commands, for the window's menu.
+  PageCommands& Pages() { return *pageCommands_; }
   PhotoCommands& Photo() { return *photoCommands_; }
   MapLinkCommands& MapLinks() { return *mapLinkCommands_; }
 

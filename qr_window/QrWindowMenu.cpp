@@ -9,6 +9,7 @@
 
 #include "Form41.h"
 #include "MapLinkCommands.h"
+#include "PageCommands.h"
 #include "PhotoCommands.h"
 #include "PictureImage.h"
 #include "QrOptions.h"
@@ -53,7 +54,13 @@ QrWindowMenu::Section QrWindowMenu::PageSection() {
   return {CommandEntry(u"分页显示剪贴板(&P)"_s, form_.Command7),
           CommandEntry(u"下一页(&N)"_s, form_.Command8),
           CommandEntry(u"上一页(&B)"_s, form_.Command9),
-          CommandEntry(u"复制全部文本(&A)"_s, form_.Command3)};
+          // Until something is paged there is nothing to copy (coordinates
+          // aside), as there is no page to step to.
+          {u"复制全部文本(&A)"_s,
+           [this] { form_.Command3.Click(); },
+           [this] { return form_.Command3.Enabled() && form_.Pages().HasSomethingToCopy(); },
+           {},
+           {}}};
 }
 
 QrWindowMenu::Section QrWindowMenu::LabelSection() {
