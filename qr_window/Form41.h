@@ -81,6 +81,7 @@ class Form41 : public Form41Design {
   void Text3_GotFocus();
   void Text2_Change();
   void SizePicture();
+  void PlaceHint();
 
   Dialogs& dialogs_;
   bool keepShown_ = false;
