@@ -60,6 +60,7 @@ class Form41 : public Form41Design {
   QrWindowMenu& Menu() { return *windowMenu_; }
   // The paging, photo and map-link commands, for the window's menu.
   PageCommands& Pages() { return *pageCommands_; }
+  LabelCommands& Labels() { return *labelCommands_; }
   PhotoCommands& Photo() { return *photoCommands_; }
   MapLinkCommands& MapLinks() { return *mapLinkCommands_; }
 

@@ -15,9 +15,18 @@ LabelCommands::LabelCommands(Form41& form, Dialogs& dialogs, Settings& settings,
   form_.Command10.Click = [this] { Command10_Click(); };
 }
 
+bool LabelCommands::PrinterReady() {
+  const QString reason = printer_.NotReadyReason();
+  if (reason.isEmpty()) return true;
+  dialogs_.MsgBox(u"二维码标签没有打印："_s + reason, MsgBoxButtons::Ok, QString(),
+                  MsgBoxIcon::Exclamation);
+  return false;
+}
+
 void LabelCommands::Command10_Click() {
   if (form_.wz2.isEmpty()) return;
   Dialogs& dialogs = dialogs_;
+  if (!PrinterReady()) return;
   if (dialogs.MsgBox(
           u"您要在A4纸左上角打上奥维导航的坐标位置网页地址二维码吗？手机浏览器或微信扫描后在网页打开显示卫星地图及用户位置点.."_s,
           MsgBoxButtons::YesNo, u"是否打印二维码"_s) != MsgBoxResult::Yes ||

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace kestrune {
 
@@ -74,6 +75,13 @@ LabelPosition CheckLabelPosition(const QString& answer);
 // lines (split at CRLF, or a lone CR or LF), leaving out the empty ones and
 // those of blanks alone, each kept as it is.
 QStringList LabelEntries(const QString& list);
+// The line number (from 1) in `list` of each of those entries, in order.
+std::vector<int> LabelEntryLines(const QString& list);
+
+// After a sheet printed: the entries that got no code (too long for any),
+// each named by its line number and its first 20 characters; at most 10 are
+// listed, then their count.  `lines` and `texts` pair up.
+QString UncodedEntriesMessage(const std::vector<int>& lines, const QStringList& texts);
 
 // The first line as printed: lower-cased, with "g" in front unless it
 // already holds a "g".

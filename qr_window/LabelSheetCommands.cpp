@@ -15,6 +15,12 @@ LabelSheetCommands::LabelSheetCommands(Dialogs& dialogs, Settings& settings, Pri
 void LabelSheetCommands::PrintList(const QString& list, QWidget* owner) {
   const QStringList entries = LabelEntries(list);
   if (entries.isEmpty()) return;
+  const QString failed = u"工单号标签没有打印："_s;
+  // Said before the cell is asked: an answer for nothing is no use.
+  if (const QString reason = printer_.NotReadyReason(); !reason.isEmpty()) {
+    dialogs_.MsgBox(failed + reason, MsgBoxButtons::Ok, QString(), MsgBoxIcon::Exclamation);
+    return;
+  }
   const QString answer =
       dialogs_.InputBox(QString::fromUtf16(kPositionPrompt), QString::fromUtf16(kPositionTitle),
                         QString::fromUtf16(kPositionDefault));
@@ -25,9 +31,21 @@ void LabelSheetCommands::PrintList(const QString& list, QWidget* owner) {
     return;
   }
   const LabelSettings label = ReadLabelSettings(settings_);
-  Print(ListLabelSheets(entries, CellIndex(position.cell), PrintOffset(label.offsetX),
-                        PrintOffset(label.offsetY), label.frame),
-        label.preview, owner, u"工单号标签没有打印："_s);
+  std::vector<int> withoutCode;
+  const LabelDocument sheets =
+      ListLabelSheets(entries, CellIndex(position.cell), PrintOffset(label.offsetX),
+                      PrintOffset(label.offsetY), label.frame, &withoutCode);
+  if (!Print(sheets, label.preview, owner, failed) || withoutCode.empty()) return;
+  // Printed, but some labels have their text alone: say which, once.
+  const std::vector<int> lineNumbers = LabelEntryLines(list);
+  std::vector<int> lines;
+  QStringList texts;
+  for (int n : withoutCode) {
+    lines.push_back(lineNumbers[n]);
+    texts.push_back(entries[n]);
+  }
+  dialogs_.MsgBox(UncodedEntriesMessage(lines, texts), MsgBoxButtons::Ok, QString(),
+                  MsgBoxIcon::Exclamation);
 }
 
 void LabelSheetCommands::PrintCalibration(QWidget* owner) {
@@ -36,12 +54,13 @@ void LabelSheetCommands::PrintCalibration(QWidget* owner) {
         label.preview, owner, u"校准页没有打印："_s);
 }
 
-void LabelSheetCommands::Print(const LabelDocument& document, bool preview, QWidget* owner,
+bool LabelSheetCommands::Print(const LabelDocument& document, bool preview, QWidget* owner,
                                const QString& failed) {
   const PrintOutcome outcome = printer_.PrintLabels(document, {preview, owner});
   if (!outcome.printed && !outcome.cancelled) {
     dialogs_.MsgBox(failed + outcome.reason, MsgBoxButtons::Ok, QString(), MsgBoxIcon::Exclamation);
   }
+  return outcome.printed;
 }
 
 }  // namespace kestrune

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include "Form41.h"
+#include "LabelCommands.h"
 #include "MapLinkCommands.h"
 #include "PageCommands.h"
 #include "PhotoCommands.h"
@@ -154,6 +155,8 @@ void QrWindowMenu::SavePicture() {
 }
 
 void QrWindowMenu::PrintLabel() {
+  // No lines asked for a label that no printer takes.
+  if (!form_.Labels().PrinterReady()) return;
   std::vector<InputField> fields = {
       {u"第一行"_s, lastLines_[0]}, {u"第二行"_s, lastLines_[1]}, {u"第三行"_s, lastLines_[2]}};
   for (;;) {

@@ -6,6 +6,7 @@
 
 #include "FakePlatform.h"
 #include "ImageRead.h"
+#include "QrWindowMenu.h"
 #include "QrWindowOn.h"
 
 namespace kestrune {
@@ -155,6 +156,23 @@ TEST_F(LabelCommandsTest, AFailedPrintSaysWhyAndChangesNothing) {
   EXPECT_EQ(form_.wz2, u"ABC"_s);
   EXPECT_EQ(form_.Caption(), kStartCaption);
   EXPECT_FALSE(form_.IsUnloaded());
+}
+
+// Without a default printer that is said first: neither the question, nor
+// the cell, nor (from the menu) the three lines are asked for.
+TEST_F(LabelCommandsTest, NoDefaultPrinterIsSaidBeforeAnyQuestion) {
+  fake_.printer->NoDefaultPrinter(true);
+  form_.Command10.Click();
+  form_.Menu().PrintLabel();
+  ASSERT_EQ(Asked().size(), 2u);
+  for (const auto& asked : Asked()) {
+    EXPECT_EQ(asked.kind, FakeDialogs::Kind::MsgBox);
+    EXPECT_EQ(asked.prompt, u"二维码标签没有打印：没有设置默认打印机"_s);
+    EXPECT_EQ(asked.icon, MsgBoxIcon::Exclamation);
+  }
+  EXPECT_TRUE(fake_.printer->Requests().empty());
+  EXPECT_EQ(form_.wz2, u"ABC"_s);
+  EXPECT_EQ(form_.Caption(), kStartCaption);
 }
 
 TEST_F(LabelCommandsTest, NoPictureStillPrintsTheLines) {
