@@ -3,6 +3,7 @@
 
 #include "Form41.h"
 #include "LabelLayout.h"
+#include "LabelPositionPrompt.h"
 #include "LabelSettings.h"
 #include "LabelSheets.h"
 
@@ -35,21 +36,15 @@ void LabelCommands::Command10_Click() {
   }
   const int dy = PrintOffset(form_.y1.Text());
   const int dx = PrintOffset(form_.x1.Text());
-  const QString answer =
-      dialogs.InputBox(QString::fromUtf16(kPositionPrompt), QString::fromUtf16(kPositionTitle),
-                       QString::fromUtf16(kPositionDefault));
-  if (answer.isEmpty() || form_.IsUnloaded()) return;
-  const LabelPosition position = CheckLabelPosition(answer);
-  if (!position.origin) {
-    if (!position.message.isEmpty()) dialogs.MsgBox(position.message, MsgBoxButtons::Ok);
-    return;
-  }
+  const std::optional<LabelCell> cell =
+      AskLabelPosition(dialogs, [this] { return form_.IsUnloaded(); });
+  if (!cell) return;
   const QString firstLine = LabelFirstLine(form_.wz2);
   const LabelSettings label = ReadLabelSettings(settings_);
   LabelDocument document = NewLabelDocument(label.frame);
   const QString lines[] = {firstLine, form_.userid, form_.username};
   AddLabel(document.pages.emplace_back(), form_.Image1.Picture(),
-           QPointF(position.origin->x + dx, position.origin->y + dy), position.cell.column, lines);
+           QPointF(CellX(cell->column) + dx, CellY(cell->row) + dy), cell->column, lines);
 
   const PrintOutcome outcome = printer_.PrintLabels(document, {label.preview, form_.Window()});
   if (outcome.cancelled || form_.IsUnloaded()) return;

@@ -116,15 +116,15 @@ TEST_F(LabelCommandsTest, OffsetsAndCells) {
   }
 }
 
+// The answers and refusals of the position prompt are the label room's
+// (LabelPositionPromptTest); here, that a refusal or an empty answer prints
+// nothing and changes nothing.
 TEST_F(LabelCommandsTest, RefusalsPrintNothing) {
   const struct {
     QString answer;
     QString message;  // "" for a silent stop
   } cases[] = {
       {u"65"_s, u"错误的列数，最高是4列，您输入了5，程序中止.."_s},
-      {u"71"_s, u"错误的行数，最高是6行，您输入了7，程序中止.."_s},
-      {u"a1"_s, u"错误的行数列数，请输入半角的两个数字，表示行和列，程序中止.."_s},
-      {u"123"_s, u"请输入两个半角数字，第一个表示行，第二个表示列，程序中止.."_s},
       {u""_s, u""_s},
   };
   for (const auto& c : cases) {

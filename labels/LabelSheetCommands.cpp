@@ -2,6 +2,7 @@
 #include "LabelSheetCommands.h"
 
 #include "LabelLayout.h"
+#include "LabelPositionPrompt.h"
 #include "LabelSettings.h"
 #include "LabelSheets.h"
 
@@ -21,19 +22,12 @@ void LabelSheetCommands::PrintList(const QString& list, QWidget* owner) {
     dialogs_.MsgBox(failed + reason, MsgBoxButtons::Ok, QString(), MsgBoxIcon::Exclamation);
     return;
   }
-  const QString answer =
-      dialogs_.InputBox(QString::fromUtf16(kPositionPrompt), QString::fromUtf16(kPositionTitle),
-                        QString::fromUtf16(kPositionDefault));
-  if (answer.isEmpty()) return;
-  const LabelPosition position = CheckLabelPosition(answer);
-  if (!position.origin) {
-    if (!position.message.isEmpty()) dialogs_.MsgBox(position.message, MsgBoxButtons::Ok);
-    return;
-  }
+  const std::optional<LabelCell> cell = AskLabelPosition(dialogs_);
+  if (!cell) return;
   const LabelSettings label = ReadLabelSettings(settings_);
   std::vector<int> withoutCode;
   const LabelDocument sheets =
-      ListLabelSheets(entries, CellIndex(position.cell), PrintOffset(label.offsetX),
+      ListLabelSheets(entries, CellIndex(*cell), PrintOffset(label.offsetX),
                       PrintOffset(label.offsetY), label.frame, &withoutCode);
   if (!Print(sheets, label.preview, owner, failed) || withoutCode.empty()) return;
   // Printed, but some labels have their text alone: say which, once.

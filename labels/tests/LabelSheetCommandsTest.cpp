@@ -106,15 +106,14 @@ TEST_F(LabelSheetCommandsTest, ThirtyEntriesFromCell64) {
   }
 }
 
+// The prompt's own answers are LabelPositionPromptTest's; here, that a
+// refused cell or an empty answer sends nothing to the printer.
 TEST_F(LabelSheetCommandsTest, RefusedCellsPrintNothing) {
   const struct {
     QString answer;
     QString message;  // "" for a silent stop
   } cases[] = {
       {u"65"_s, u"错误的列数，最高是4列，您输入了5，程序中止.."_s},
-      {u"71"_s, u"错误的行数，最高是6行，您输入了7，程序中止.."_s},
-      {u"a1"_s, u"错误的行数列数，请输入半角的两个数字，表示行和列，程序中止.."_s},
-      {u"123"_s, u"请输入两个半角数字，第一个表示行，第二个表示列，程序中止.."_s},
       {u""_s, u""_s},
   };
   for (const auto& c : cases) {

@@ -91,12 +91,4 @@ QString LabelFirstLine(const QString& wz2);
 // blanks around it allowed; any other text counts 0.
 int PrintOffset(const QString& text);
 
-// The position prompt, asked by the single label and by the list's sheet
-// alike: one answer, one check.
-inline constexpr char16_t kPositionPrompt[] =
-    u"是否要设置打印位置，一张A4纸可以打印6行4列共24个二维码，默认为左上角开始第1行第1列 "
-    u"..如果只输入1个数字，表示这行第1列";
-inline constexpr char16_t kPositionTitle[] = u"请输入两个数字表示打印的行和列";
-inline constexpr char16_t kPositionDefault[] = u"11";
-
 }  // namespace kestrune
