@@ -68,15 +68,18 @@ bool PrintTable(const std::vector<BenchCase>& corpus, const std::map<std::string
     } else {
       std::printf("%9s |", "-");
     }
+    // A peer that made no symbol did other work than ours: no ratio.
     auto ratio = [&](Encoder e) -> double {
       const auto peer = row.micros.find(e);
-      if (!timed || peer == row.micros.end()) return 0.0;
+      if (!timed || peer == row.micros.end() || row.version.at(e) == 0) return 0.0;
       return peer->second / ours->second;
     };
     for (Encoder e : kPeers) {
       const auto peer = row.micros.find(e);
       if (peer == row.micros.end() || !timed) {
         std::printf(" %12s %6s |", "-", "-");
+      } else if (ratio(e) == 0.0) {
+        std::printf(" %12.2f %6s |", peer->second, "-");
       } else {
         std::printf(" %12.2f %5.1fx |", peer->second, ratio(e));
       }
@@ -110,8 +113,8 @@ bool PrintTable(const std::vector<BenchCase>& corpus, const std::map<std::string
     if (c.name == kSmallCase) check(Encoder::kQrencodeMask0, kSmallOverQrencodeMask0);
   }
   std::printf(
-      "times: CPU microseconds per encoding (median of the repetitions); x: peer / ours; "
-      "-m0: mask 0 fixed\n");
+      "times: CPU microseconds per encoding (median of the repetitions); x: peer / ours "
+      "(none where the peer made no symbol, version 0); -m0: mask 0 fixed\n");
   if (met) {
     std::printf(
         "goal met: version 40 >= %.0fx qrencode-m0 and >= %.0fx qrcodegen-m0, %s >= %.1fx "

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form1.h"
 
+#include "KeyCodes.h"
 #include "Twips.h"
 #include "WorkOrderList.h"
 
@@ -33,6 +34,10 @@ Form1::Form1(const Platform& platform)
 
   Combo1.Change = [this] { Combo1_Change(); };
   Combo1.Click = [this] { StopAutoDock(); };
+  // Enter in the number box adds it, as "添加到列表↓" does.
+  Combo1.KeyDown = [this](int keyCode, int shift) {
+    if (keyCode == kKeyReturn && shift == 0) Command3_Click();
+  };
   for (int i = 0; i < 10; ++i) {
     Command2(i).Click = [this, i] {
       Combo1.SetText(KeypadDigit(Combo1.Text(), i));

@@ -2,6 +2,8 @@
 #include "Form1Design.h"
 
 #include <QWidget>
+#include <initializer_list>
+#include <iterator>
 
 #include "Fonts.h"
 
@@ -75,6 +77,17 @@ Form1Design::Form1Design() : Form(kWindowFlags, 930, 975, 11310, 7200) {
   Command4.Move(5400, 6120, 3615, 495);
   Command6.Move(5400, 6720, 2295, 375);
   Command5.Move(7800, 6720, 1215, 375);
+
+  // Tab goes the way a worker does: the number, the keypad, the add, the
+  // list, the options, then the copy, the hand-off and the exit.
+  const std::initializer_list<Control*> tabOrder = {
+      &Combo1,      &Command2(0), &Command2(1), &Command2(2), &Command2(3), &Command2(4),
+      &Command2(5), &Command2(6), &Command2(7), &Command2(8), &Command2(9), &Command7,
+      &Command1,    &Check4,      &Command3,    &Text1,       &Check2,      &Check1,
+      &Check3,      &Command4,    &Command6,    &Command5};
+  for (auto it = tabOrder.begin(); std::next(it) != tabOrder.end(); ++it) {
+    QWidget::setTabOrder((*it)->Widget(), (*std::next(it))->Widget());
+  }
 
   Label3.Move(9600, 6840, 1215, 255);
   Label3.SetForeColor(0x00FF80FF);

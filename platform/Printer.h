@@ -82,6 +82,10 @@ struct PrintOutcome {
 class Printer {
  public:
   virtual ~Printer() = default;
+  // Why no job could be printed now, for the user ("没有设置默认打印机"),
+  // or "" when a default printer is set: asked before any question, so that
+  // nobody answers questions for a print that cannot happen.
+  virtual QString NotReadyReason() { return QString(); }
   // Prints every page of `document` as one job and hands it to the spooler
   // without waiting for the paper.  No printer, a printer without A4 or a
   // failing job print nothing and say why; a document without pages prints

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form41.h"
 
+#include <QFontMetrics>
+#include <QWidget>
+#include <cmath>
+
 #include "KeyCodes.h"
 #include "LabelCommands.h"
 #include "LabelSettings.h"
@@ -11,6 +15,7 @@
 #include "QrOptions.h"
 #include "QrWindowMenu.h"
 #include "SymbolImage.h"
+#include "Twips.h"
 #include "clsQRCode.h"
 
 namespace kestrune {
@@ -33,6 +38,11 @@ Form41::Form41(Dialogs& dialogs, Clipboard& clipboard, Shell& shell, AppFolder& 
   Text3.GotFocus = [this] { Text3_GotFocus(); };
   Text2.Change = [this] { Text2_Change(); };
   // Image1's Click does nothing; its right button offers the menu.
+  // The scanning hint keeps a place of its own beside or under the code.
+  const QFontMetrics metrics(Label1.Widget()->font());
+  const auto twips = [](int px) { return static_cast<int>(std::lround(PixelsToTwips(px))); };
+  Image1.SetCaptionRoom(twips(metrics.horizontalAdvance(Label1.Caption()) + 4),
+                        twips(metrics.height() + 2));
   Load();
 }
 
@@ -85,6 +95,15 @@ void Form41::SizePicture() {
   Image1.SetTop(box.top);
   Image1.SetWidth(box.width);
   Image1.SetHeight(box.height);
+  PlaceHint();
+}
+
+// "手机扫描二维码" where the picture leaves room for it, so that it is seen
+// with every code and covers no module and no part of the quiet zone.
+void Form41::PlaceHint() {
+  const QRect place = Image1.CaptionPlace();
+  if (place.isEmpty()) return;
+  Label1.Move(place.left(), place.top(), place.width(), place.height());
 }
 
 void Form41::Form_Resize() {

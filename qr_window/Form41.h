@@ -58,7 +58,9 @@ class Form41 : public Form41Design {
 
   // The window's right-click menu.
   QrWindowMenu& Menu() { return *windowMenu_; }
-  // The photo and map-link commands, for the window's menu.
+  // The paging, photo and map-link commands, for the window's menu.
+  PageCommands& Pages() { return *pageCommands_; }
+  LabelCommands& Labels() { return *labelCommands_; }
   PhotoCommands& Photo() { return *photoCommands_; }
   MapLinkCommands& MapLinks() { return *mapLinkCommands_; }
 
@@ -80,6 +82,7 @@ class Form41 : public Form41Design {
   void Text3_GotFocus();
   void Text2_Change();
   void SizePicture();
+  void PlaceHint();
 
   Dialogs& dialogs_;
   bool keepShown_ = false;

@@ -72,9 +72,11 @@ Form41Design::Form41Design() : Form(kWindowFlags, 1470, 1245, 7020, 6825) {
            &Text2,   &Command2, &Text1,     &Label2,   &Line1,    &Label1}) {
     control->SetVisible(false);
   }
-  // Where the label and the picture overlap, the picture stays whole: a
-  // phone cannot read a code with a strip of text across it.
+  // The picture box reaches past the window's edges; the scanning hint is
+  // placed beside or under the code by the window (Form41::PlaceHint), so
+  // it lies above the box and never over the code or its quiet zone.
   Image1.Widget()->raise();
+  Label1.Widget()->raise();
 }
 
 }  // namespace kestrune

@@ -22,6 +22,9 @@ class LabelCommands {
   // changes nothing, a closed preview changes nothing; a printed one keeps
   // the printed first line in wz2 and says so in the caption.
   void Command10_Click();
+  // Whether a default printer is set; says why not when there is none, so
+  // that nothing is asked for a label that cannot print.
+  bool PrinterReady();
 
  private:
   Form41& form_;

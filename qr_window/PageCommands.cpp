@@ -94,14 +94,28 @@ void PageCommands::ShowPage(int page) {
   form_.Text3.SetText(PageText(form_.allcopy, page));
 }
 
+bool PageCommands::CopiesCoordinates() const {
+  return !form_.Text2.Text().isEmpty() && !form_.Command9.Enabled() && !form_.Command8.Enabled();
+}
+
+bool PageCommands::HasSomethingToCopy() const {
+  return CopiesCoordinates() || !form_.allcopy.isEmpty();
+}
+
 void PageCommands::Command3_Click() {
-  clipboard_.Clear();
-  const QString coordinates = form_.Text2.Text();
-  if (!coordinates.isEmpty() && !form_.Command9.Enabled() && !form_.Command8.Enabled()) {
-    clipboard_.SetText(coordinates);
+  if (CopiesCoordinates()) {
+    clipboard_.Clear();
+    clipboard_.SetText(form_.Text2.Text());
     dialogs_.MsgBox(u"已复制经纬度"_s, MsgBoxButtons::Ok);
     return;
   }
+  // Nothing paged yet: an empty copy would wipe what the user has on the
+  // clipboard and call that a success.
+  if (form_.allcopy.isEmpty()) {
+    dialogs_.MsgBox(u"还没有分页显示，没有可复制的文本，剪贴板保持不变"_s, MsgBoxButtons::Ok);
+    return;
+  }
+  clipboard_.Clear();
   clipboard_.SetText(form_.allcopy);
   dialogs_.MsgBox(u"已复制二维码文本(全部 分页符为 ||| )"_s, MsgBoxButtons::Ok);
 }

@@ -21,10 +21,15 @@ class PageCommands {
   void Command7_Click();
   void Command8_Click();
   void Command9_Click();
+  // Copies the coordinates of Text2 while nothing is paged, else the whole
+  // paged text; with neither it leaves the clipboard alone and says so.
   void Command3_Click();
+  // Whether Command3 has something to copy (its menu entry is enabled then).
+  bool HasSomethingToCopy() const;
 
  private:
   void ShowPage(int page);
+  bool CopiesCoordinates() const;
 
   Form41& form_;
   Dialogs& dialogs_;

@@ -8,7 +8,9 @@
 #include <QSaveFile>
 
 #include "Form41.h"
+#include "LabelCommands.h"
 #include "MapLinkCommands.h"
+#include "PageCommands.h"
 #include "PhotoCommands.h"
 #include "PictureImage.h"
 #include "QrOptions.h"
@@ -53,7 +55,13 @@ QrWindowMenu::Section QrWindowMenu::PageSection() {
   return {CommandEntry(u"分页显示剪贴板(&P)"_s, form_.Command7),
           CommandEntry(u"下一页(&N)"_s, form_.Command8),
           CommandEntry(u"上一页(&B)"_s, form_.Command9),
-          CommandEntry(u"复制全部文本(&A)"_s, form_.Command3)};
+          // Until something is paged there is nothing to copy (coordinates
+          // aside), as there is no page to step to.
+          {u"复制全部文本(&A)"_s,
+           [this] { form_.Command3.Click(); },
+           [this] { return form_.Command3.Enabled() && form_.Pages().HasSomethingToCopy(); },
+           {},
+           {}}};
 }
 
 QrWindowMenu::Section QrWindowMenu::LabelSection() {
@@ -147,6 +155,8 @@ void QrWindowMenu::SavePicture() {
 }
 
 void QrWindowMenu::PrintLabel() {
+  // No lines asked for a label that no printer takes.
+  if (!form_.Labels().PrinterReady()) return;
   std::vector<InputField> fields = {
       {u"第一行"_s, lastLines_[0]}, {u"第二行"_s, lastLines_[1]}, {u"第三行"_s, lastLines_[2]}};
   for (;;) {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The auto-dock against real input events rather than raised handlers: what
-// the user does outside the listed handlers (DEL, a check box, Tab or Enter
-// in the number box) must not keep the window from docking; a real pick
-// from the number box's drop-down list must.
+// the user does outside the listed handlers (DEL, a check box, Tab in the
+// number box) must not keep the window from docking; a real pick from the
+// number box's drop-down list, and Enter there (which adds), must.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 
 namespace kestrune {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 void FocusNumberBox(MainWindowUnderTest& w) {
   auto* box = static_cast<QComboBox*>(w.form.Combo1.Widget());
@@ -43,12 +45,13 @@ TEST(Form1RealInputTest, OnlyTheListedHandlersStopTheAutoDock) {
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
        },
        false},
-      {"Enter in the number box",
+      {"Enter in the number box, which adds it",
        [](MainWindowUnderTest& w) {
          FocusNumberBox(w);
+         w.fake.dialogs->AnswerInputBox(u"后坛"_s);
          QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
        },
-       false},
+       true},
       {"a pick from the drop-down list",
        [](MainWindowUnderTest& w) {
          auto* box = static_cast<QComboBox*>(w.form.Combo1.Widget());

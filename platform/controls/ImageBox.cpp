@@ -2,8 +2,10 @@
 #include "ImageBox.h"
 
 #include <QContextMenuEvent>
+#include <cmath>
 
 #include "PictureView.h"
+#include "Twips.h"
 
 namespace kestrune {
 
@@ -47,6 +49,19 @@ void ImageBox::SetHint(const QString& hint) {
 
 QString ImageBox::Hint() const {
   return view_->Hint();
+}
+
+void ImageBox::SetCaptionRoom(int widthTwips, int heightTwips) {
+  view_->SetCaptionRoom(QSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips)));
+}
+
+QRect ImageBox::CaptionPlace() const {
+  const QRect pixels = view_->CaptionPlace();
+  if (pixels.isEmpty()) return {};
+  const auto twips = [](int px) { return static_cast<int>(std::lround(PixelsToTwips(px))); };
+  const QRect inWindow = pixels.translated(view_->pos());
+  return QRect(twips(inWindow.left()), twips(inWindow.top()), twips(inWindow.width()),
+               twips(inWindow.height()));
 }
 
 }  // namespace kestrune

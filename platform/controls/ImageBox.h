@@ -3,6 +3,8 @@
 // An image box showing a picture of modules (see PictureView); without a
 // picture it is an invisible area that still reports the mouse.
 
+#include <QRect>
+
 #include "Control.h"
 #include "PictureImage.h"
 
@@ -22,6 +24,12 @@ class ImageBox : public Control {
   // A short text shown while the box has no picture ("" for none).
   void SetHint(const QString& hint);
   QString Hint() const;
+
+  // Room kept free beside or under the picture for a caption, in twips
+  // (see PictureView); 0 x 0 keeps none.
+  void SetCaptionRoom(int widthTwips, int heightTwips);
+  // Where that caption goes, in twips of the box's window; empty without room.
+  QRect CaptionPlace() const;
 
   // The right button asked for the box's menu (mouse or menu key).
   Event<> ContextMenu;

@@ -8,6 +8,7 @@
 
 namespace kestrune {
 
+inline constexpr int kKeyReturn = 13;
 inline constexpr int kKeyEscape = 27;
 
 // The key code of a Qt key; 0 for keys without one.

@@ -2,6 +2,8 @@
 #include "PictureView.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace kestrune {
 
@@ -36,6 +38,88 @@ void PictureView::PaintHint(QPainter& painter) {
   painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, hint_);
 }
 
+void PictureView::SetCaptionRoom(QSize room) {
+  if (room == captionRoom_) return;
+  captionRoom_ = room;
+  update();
+}
+
+namespace {
+
+constexpr int kCaptionGap = 4;  // pixels between the quiet zone and the caption
+
+QRect ToDevice(const QRect& logical, qreal ratio) {
+  return QRect(static_cast<int>(logical.left() * ratio), static_cast<int>(logical.top() * ratio),
+               static_cast<int>(logical.width() * ratio),
+               static_cast<int>(logical.height() * ratio));
+}
+
+QRectF ToLogical(const QRect& device, qreal ratio) {
+  return QRectF(device.left() / ratio, device.top() / ratio, device.width() / ratio,
+                device.height() / ratio);
+}
+
+}  // namespace
+
+PictureView::Layout PictureView::Arrange() const {
+  const qreal ratio = devicePixelRatioF();
+  const QRect area = ToDevice(ShownArea(), ratio);
+  const bool room = !captionRoom_.isEmpty();
+  const int roomW = room ? static_cast<int>(std::ceil(captionRoom_.width() * ratio)) : 0;
+  const int roomH = room ? static_cast<int>(std::ceil(captionRoom_.height() * ratio)) : 0;
+  const int gap = room ? static_cast<int>(std::ceil(kCaptionGap * ratio)) : 0;
+  Layout layout;
+  if (!picture_) {
+    if (room) {
+      layout.caption = QRect(area.left() + (area.width() - roomW) / 2,
+                             area.bottom() + 1 - roomH - gap, roomW, roomH);
+    }
+    return layout;
+  }
+  const int w = picture_->width();
+  const int h = picture_->height();
+  const int whole = FitScale(w, h, area.width(), area.height());
+  const int under = FitScale(w, h, area.width(), area.height() - roomH - gap);
+  const int beside = FitScale(w, h, area.width() - roomW - gap, area.height());
+  // Beside only where it costs nothing and under is not as good: on a wide
+  // window there is room to the right, on a square one below.
+  const bool putBeside = room && beside == whole && under < whole && whole > 0;
+  layout.scale = room && !putBeside ? under : whole;
+  QSize size(w * layout.scale, h * layout.scale);
+  if (layout.scale == 0) {
+    // Too small for one pixel per module: all of it, shrunk.
+    size = QSize(w, h).scaled(
+        QSize(std::max(1, area.width()), std::max(1, area.height() - roomH - gap)),
+        Qt::KeepAspectRatio);
+  }
+  if (putBeside) {
+    const int left = area.left() + (area.width() - size.width() - gap - roomW) / 2;
+    const int top = area.top() + (area.height() - size.height()) / 2;
+    layout.picture = QRect(QPoint(left, top), size);
+    // Level with the code's lower edge, where the eye ends reading it.
+    layout.caption =
+        QRect(layout.picture.right() + 1 + gap, layout.picture.bottom() + 1 - roomH, roomW, roomH);
+  } else {
+    const int left = area.left() + (area.width() - size.width()) / 2;
+    const int top = area.top() + (area.height() - size.height() - gap - roomH) / 2;
+    layout.picture = QRect(QPoint(left, top), size);
+    if (room) {
+      const int captionLeft = std::clamp(layout.picture.center().x() + 1 - roomW / 2, area.left(),
+                                         std::max(area.left(), area.right() + 1 - roomW));
+      layout.caption = QRect(captionLeft, layout.picture.bottom() + 1 + gap, roomW, roomH);
+    }
+  }
+  return layout;
+}
+
+QRect PictureView::CaptionPlace() const {
+  return ToLogical(Arrange().caption, devicePixelRatioF()).toAlignedRect();
+}
+
+QRectF PictureView::PicturePlace() const {
+  return ToLogical(Arrange().picture, devicePixelRatioF());
+}
+
 void PictureView::paintEvent(QPaintEvent*) {
   if (width() <= 0 || height() <= 0) return;
   if (!picture_) {
@@ -47,33 +131,20 @@ void PictureView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
 
-  const QRect area = ShownArea();
   const qreal ratio = devicePixelRatioF();
-  const int deviceWidth = static_cast<int>(area.width() * ratio);
-  const int deviceHeight = static_cast<int>(area.height() * ratio);
-  const int scale = FitScale(picture_->width(), picture_->height(), deviceWidth, deviceHeight);
-  if (scale == 0) {
-    // Too small for one pixel per module: show all of it, unsmoothed.
-    const QImage& whole = *picture_;
-    const QSize fitted = whole.size().scaled(area.size(), Qt::KeepAspectRatio);
+  const Layout layout = Arrange();
+  if (layout.scale == 0) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRect(area.topLeft() + QPoint((area.width() - fitted.width()) / 2,
-                                                    (area.height() - fitted.height()) / 2),
-                            fitted),
-                      whole);
+    painter.drawImage(ToLogical(layout.picture, ratio), *picture_);
     return;
   }
-  if (scale != scaledAt_) {
-    scaled_ = ScaleModules(*picture_, scale, QImage::Format_RGB32);
+  if (layout.scale != scaledAt_) {
+    scaled_ = ScaleModules(*picture_, layout.scale, QImage::Format_RGB32);
     scaled_.setDevicePixelRatio(ratio);
-    scaledAt_ = scale;
+    scaledAt_ = layout.scale;
   }
   // Whole device pixels for the offset too, so no module straddles a pixel.
-  const int left =
-      static_cast<int>(area.left() * ratio) + (deviceWidth - picture_->width() * scale) / 2;
-  const int top =
-      static_cast<int>(area.top() * ratio) + (deviceHeight - picture_->height() * scale) / 2;
-  painter.drawImage(QPointF(left / ratio, top / ratio), scaled_);
+  painter.drawImage(QPointF(layout.picture.left() / ratio, layout.picture.top() / ratio), scaled_);
 }
 
 }  // namespace kestrune

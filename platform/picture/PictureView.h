@@ -26,16 +26,37 @@ class PictureView : public QWidget {
   void SetHint(const QString& hint);
   const QString& Hint() const { return hint_; }
 
+  // Room (in pixels) kept free for a caption beside or under the picture,
+  // never over a module or the quiet zone: beside it when that costs the
+  // picture no pixel per module, else under it, the picture a step smaller
+  // if need be.  An empty size keeps no room.
+  void SetCaptionRoom(QSize room);
+  // Where the caption goes, in the box's pixels (under the shown area's
+  // middle while there is no picture); empty without room.
+  QRect CaptionPlace() const;
+  // Where the picture is drawn, quiet zone included, in the box's pixels;
+  // empty without a picture.
+  QRectF PicturePlace() const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // The picture's and the caption's places in device pixels, and the scale
+  // (0: too small for one pixel per module, shown shrunk in `picture`).
+  struct Layout {
+    int scale = 0;
+    QRect picture;
+    QRect caption;
+  };
+  Layout Arrange() const;
   QRect ShownArea() const;
 
   void PaintHint(QPainter& painter);
 
   ModuleImage picture_;
   QString hint_;
+  QSize captionRoom_;
   QImage scaled_;  // the picture at the scale last painted
   int scaledAt_ = 0;
 };

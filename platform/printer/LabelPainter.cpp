@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "ExactTextFace.h"
 #include "Fonts.h"
 
 namespace kestrune {
@@ -17,10 +18,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The family asked for first, then faces that share its metrics, then any
-// installed CJK face.
+// installed CJK face; ahead of them all the copy of the CJK face that
+// prints exact text (ExactTextFace.h), which draws the very same glyphs.
 QFont LabelFont(const QString& family, double points, QPaintDevice* device) {
   QFont font(family, -1, QFont::Normal, false);
-  font.setFamilies(QStringList{family} + SongFallbacks());
+  QStringList families = QStringList{family} + SongFallbacks();
+  font.setFamilies(families);
+  if (const QString exact = ExactTextFamily(font); !exact.isEmpty()) {
+    families.prepend(exact);
+    font.setFamilies(families);
+  }
   font.setPointSizeF(points);
   font.setBold(false);
   font.setItalic(false);

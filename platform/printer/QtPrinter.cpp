@@ -103,6 +103,13 @@ QtPrinter QtPrinter::ToPdfFile(const QString& path) {
   return printer;
 }
 
+QString QtPrinter::NotReadyReason() {
+  if (pdfPath_.isEmpty() && QPrinterInfo::defaultPrinter().isNull()) {
+    return u"没有设置默认打印机"_s;
+  }
+  return QString();
+}
+
 PrintOutcome QtPrinter::PrintLabels(const LabelDocument& document, const PrintRequest& request) {
   if (document.pages.empty()) return Refused(u"没有要打印的页"_s);
   std::unique_ptr<QPrinter> printer;

@@ -18,6 +18,7 @@ class QtPrinter : public Printer {
   // margins as the printable area.
   static QtPrinter ToPdfFile(const QString& path);
 
+  QString NotReadyReason() override;
   PrintOutcome PrintLabels(const LabelDocument& document, const PrintRequest& request) override;
 
  private:

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 #include "KeepAbove.h"
@@ -62,6 +64,35 @@ void TakeAnyLength(QWidget& dialog) {
   }
 }
 
+// What a prompt needs to be read whole.  A window manager elides a title
+// too wide for its bar ("请粘贴... 件路径"), so the dialog is as wide as its
+// title in a bold face plus the bar's icon and buttons; a short prompt
+// stands on one line, a long one wraps at a readable width, never at the
+// dialog's edge in the middle of a word ("用" | "户"); and an entry holds a
+// pasted path of 60 characters.
+constexpr int kTitleBarReserve = 160;  // pixels for a title bar's icon and buttons
+constexpr int kPromptWrapWidth = 560;  // pixels
+constexpr int kEntryCharacters = 60;
+
+int TitleRoom(const QWidget& dialog, const QString& title) {
+  QFont bold = dialog.font();
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(title) + kTitleBarReserve;
+}
+
+void MakeEntriesWide(QWidget& dialog) {
+  for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+    const QFontMetrics metrics(edit->font());
+    // The frame and text margins of the edit come on top of the text.
+    edit->setMinimumWidth(metrics.averageCharWidth() * kEntryCharacters + 12);
+  }
+}
+
+void KeepPromptWhole(QLabel& label) {
+  const int width = QFontMetrics(label.font()).horizontalAdvance(label.text());
+  label.setMinimumWidth(std::min(width + 2, kPromptWrapWidth));
+}
+
 }  // namespace
 
 MsgBoxResult QtDialogs::MsgBox(const QString& prompt, MsgBoxButtons buttons, const QString& title,
@@ -93,8 +124,12 @@ QString QtDialogs::InputBox(const QString& prompt, const QString& title,
   dialog.setTextValue(defaultText);
   TakeAnyLength(dialog);
   dialog.setTextValue(defaultText);
-  // Wide enough for its title and a pasted path or link.
-  dialog.setMinimumWidth(360);
+  // Wide enough for its title and a pasted path or link.  The dialog's own
+  // minimum gives way to its layout's, so the entry carries the width.
+  MakeEntriesWide(dialog);
+  for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+    edit->setMinimumWidth(std::max(edit->minimumWidth(), TitleRoom(dialog, dialog.windowTitle())));
+  }
   dialog.setOkButtonText(u"确定"_s);
   dialog.setCancelButtonText(u"取消"_s);
   if (dialog.exec() != QDialog::Accepted) return QString();
@@ -111,6 +146,7 @@ bool QtDialogs::InputFields(const QString& title, const QString& prompt,
   if (!prompt.isEmpty()) {
     auto* label = new QLabel(prompt, &dialog);
     label->setWordWrap(true);
+    KeepPromptWhole(*label);
     layout->addWidget(label);
   }
   auto* form = new QFormLayout;
@@ -124,6 +160,8 @@ bool QtDialogs::InputFields(const QString& title, const QString& prompt,
     form->addRow(field.label, edit);
     edits.push_back(edit);
   }
+  MakeEntriesWide(dialog);
+  dialog.setMinimumWidth(TitleRoom(dialog, dialog.windowTitle()));
   auto* buttons = new QDialogButtonBox(&dialog);
   buttons->addButton(u"确定"_s, QDialogButtonBox::AcceptRole);
   buttons->addButton(u"取消"_s, QDialogButtonBox::RejectRole);

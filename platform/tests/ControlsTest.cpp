@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -213,6 +215,47 @@ TEST_F(ControlsTest, ButtonClicksOnlyWhileEnabled) {
   QTest::mouseClick(button.Widget(), Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(button.Enabled());
+}
+
+// Enter presses the focused button as Space does; held, it presses once;
+// with Ctrl, Alt or Shift it is no press; a disabled button takes none.
+TEST_F(ControlsTest, EnterPressesTheFocusedButton) {
+  const struct {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool autoRepeat;
+    bool enabled;
+    int clicks;
+  } cases[] = {
+      {"Return", Qt::Key_Return, Qt::NoModifier, false, true, 1},
+      {"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier, false, true, 1},
+      {"Space", Qt::Key_Space, Qt::NoModifier, false, true, 1},
+      {"Return held", Qt::Key_Return, Qt::NoModifier, true, true, 0},
+      {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false, true, 0},
+      {"Shift+Return", Qt::Key_Return, Qt::ShiftModifier, false, true, 0},
+      {"Return on a disabled button", Qt::Key_Return, Qt::NoModifier, false, false, 0},
+  };
+  CommandButton button(window_.get(), "添加到列表↓");
+  button.Move(0, 0, 1500, 500);
+  ShowWindow();
+  int clicks = 0;
+  button.Click = [&] { ++clicks; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clicks = 0;
+    button.SetEnabled(true);
+    button.Widget()->setFocus();
+    button.SetEnabled(c.enabled);
+    if (c.autoRepeat) {
+      QKeyEvent repeat(QEvent::KeyPress, c.key, c.modifiers, QString(), true);
+      QApplication::sendEvent(button.Widget(), &repeat);
+    } else {
+      QTest::keyPress(button.Widget(), c.key, c.modifiers);
+    }
+    QTest::keyRelease(button.Widget(), c.key, c.modifiers);
+    EXPECT_EQ(clicks, c.clicks);
+  }
 }
 
 TEST_F(ControlsTest, RightButtonOpensTheMenuAndIsNoClick) {

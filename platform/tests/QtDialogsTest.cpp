@@ -9,11 +9,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "QtDialogs.h"
 #include "QtTexts.h"
@@ -164,6 +168,74 @@ TEST(QtDialogsTest, TheSecondDialogOfACommandBelongsToTheSameWindow) {
 
 // Qt's own texts come in Chinese: the text boxes' context menu and the
 // file dialog's buttons.
+// Every prompt the program asks, as the user sees it: the title in full (a
+// window manager cuts a title wider than its bar: the dialog leaves room
+// for the bar's icon and buttons), the prompt whole (a short one on one
+// line, so no word is broken across two), and entries that show a pasted
+// path of 60 characters.
+TEST(QtDialogsTest, EveryPromptShowsItsTitlePromptAndAPathWhole) {
+  const struct {
+    QString title;
+    QString prompt;
+    std::vector<QString> fields;  // none: an input box
+  } cases[] = {
+      {u"输入台区名称"_s, u"请输入台区名称.."_s, {}},
+      {u"输入文字"_s, u"请输入“工作单号”文字，如装表工作单号"_s, {}},
+      {u"请输入两个数字表示打印的行和列"_s,
+       u"是否要设置打印位置，一张A4纸可以打印6行4列共24个二维码，默认为左上角开始第1行第1列 "
+       u"..如果只输入1个数字，表示这行第1列"_s,
+       {}},
+      {u"请粘贴已选择的文件路径"_s, u"请粘贴已选择的文件路径..."_s, {}},
+      {u"输入坐标"_s, u"请输入经纬度坐标，例如 21.123456, 110.654321"_s, {}},
+      {u"打印二维码标签"_s,
+       u"标签上二维码下面的三行文字："_s,
+       {u"第一行"_s, u"第二行"_s, u"第三行"_s}},
+      {u"留言簿密码"_s,
+       u"请输入留言簿数据库的密码（服务器 10.20.0.5,1433，用户 board）"_s,
+       {u"密码"_s}},
+      {u"留言簿设置"_s,
+       u"留言簿数据库的连接（服务器可写 主机、主机,端口 或 主机\\实例）"_s,
+       {u"服务器"_s, u"数据库"_s, u"用户名"_s, u"密码"_s, u"ODBC 驱动"_s}},
+  };
+  QtDialogs qtDialogs;
+  Dialogs& dialogs = qtDialogs;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title.toStdString());
+    WhenDialogShows([&](QDialog& dialog) {
+      QFont bold = dialog.font();
+      bold.setBold(true);
+      EXPECT_EQ(dialog.windowTitle(), c.title);
+      EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(c.title) + 160);
+      bool promptFound = false;
+      for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text() != c.prompt) continue;
+        promptFound = true;
+        const int width = QFontMetrics(label->font()).horizontalAdvance(c.prompt);
+        EXPECT_GE(label->width(), std::min(width, 560)) << c.prompt.toStdString();
+        if (width <= label->width()) {
+          EXPECT_LE(label->height(), 2 * QFontMetrics(label->font()).height())
+              << c.prompt.toStdString();
+        }
+      }
+      EXPECT_TRUE(promptFound);
+      const auto edits = dialog.findChildren<QLineEdit*>();
+      EXPECT_EQ(edits.size(), std::max<std::size_t>(1, c.fields.size()));
+      for (const QLineEdit* edit : edits) {
+        EXPECT_GE(edit->contentsRect().width(), QFontMetrics(edit->font()).averageCharWidth() * 60)
+            << edit->width();
+      }
+      dialog.reject();
+    });
+    if (c.fields.empty()) {
+      dialogs.InputBox(c.prompt, c.title, QString());
+    } else {
+      std::vector<InputField> fields;
+      for (const QString& label : c.fields) fields.push_back({label, QString()});
+      dialogs.InputFields(c.title, c.prompt, fields);
+    }
+  }
+}
+
 TEST(QtTextsTest, QtsOwnTextsAreChinese) {
   ASSERT_TRUE(InstallChineseQtTexts());
   EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), u"复制(&C)"_s);

@@ -214,6 +214,80 @@ TEST_F(Form41Test, WholeCodeInViewInAWideWindow) {
   }
 }
 
+// "手机扫描二维码" is seen with every code, small and large, at the window's
+// first size and maximised, and it covers no module and no part of the
+// quiet zone: the code, found in the window's pixels, still reads.
+TEST(Form41HintTest, HintIsSeenBesideOrUnderEveryCode) {
+  const struct {
+    const char* name;
+    QString text;
+    int version;
+    bool maximised;
+  } cases[] = {
+      {"version 1, first size", u"0308001000032"_s, 1, false},
+      {"version 1, maximised", u"0308001000032"_s, 1, true},
+      {"version 40, first size", QString(5500, u'7'), 40, false},
+      {"version 40, maximised", QString(5500, u'7'), 40, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform fake;
+    Form41 form = QrWindowOn(fake.platform);
+    if (c.maximised) {
+      form.Window()->showMaximized();
+    } else {
+      form.Show();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+    form.Text3.SetText(c.text);
+    QApplication::processEvents();
+    ASSERT_TRUE(form.Image1.Picture());
+    ASSERT_EQ((form.Image1.Picture()->width() - 8 - 17) / 4, c.version);
+    const QImage window =
+        form.Window()->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+
+    // The hint lies wholly inside the window, shown, with ink in it.
+    ASSERT_TRUE(form.Label1.Visible());
+    const QRect hint = form.Label1.Widget()->geometry();
+    EXPECT_TRUE(QRect(QPoint(0, 0), window.size()).contains(hint))
+        << hint.x() << "," << hint.y() << " " << hint.width() << "x" << hint.height();
+    int ink = 0;
+    for (int y = hint.top(); y <= hint.bottom(); ++y) {
+      for (int x = hint.left(); x <= hint.right(); ++x) ink += qGray(window.pixel(x, y)) < 128;
+    }
+    EXPECT_GT(ink, 20);
+
+    // The code's dark modules, found outside the hint: their bounding box
+    // with four modules of quiet zone around it keeps clear of the hint.
+    QRect dark;
+    for (int y = 0; y < window.height(); ++y) {
+      for (int x = 0; x < window.width(); ++x) {
+        if (!hint.contains(x, y) && qGray(window.pixel(x, y)) < 128) dark |= QRect(x, y, 1, 1);
+      }
+    }
+    const int modules = 4 * c.version + 17;
+    ASSERT_EQ(dark.width(), dark.height());
+    ASSERT_EQ(dark.width() % modules, 0);
+    const int scale = dark.width() / modules;
+    const QRect withQuietZone = dark.adjusted(-4 * scale, -4 * scale, 4 * scale, 4 * scale);
+    EXPECT_FALSE(withQuietZone.intersects(hint));
+    EXPECT_TRUE(QRect(QPoint(0, 0), window.size()).contains(withQuietZone));
+    for (int y = withQuietZone.top(); y <= withQuietZone.bottom(); ++y) {
+      for (int x = withQuietZone.left(); x <= withQuietZone.right(); ++x) {
+        if (!dark.contains(x, y)) {
+          ASSERT_EQ(qGray(window.pixel(x, y)), 255) << x << "," << y;
+        }
+      }
+    }
+    // zxing-cpp reads no version-40 code at 2 pixels per module: the grab
+    // is enlarged without smoothing for it, the same modules at 4.
+    const QImage read = scale >= 3 ? window
+                                   : window.scaled(window.size() * 2, Qt::IgnoreAspectRatio,
+                                                   Qt::FastTransformation);
+    EXPECT_EQ(testing::ReadQrBytes(read), c.text.toStdString());
+  }
+}
+
 TEST_F(Form41Test, EscUnloadsOtherKeysDoNothing) {
   form().Show();
   QTest::keyClick(form().Window(), Qt::Key_A);

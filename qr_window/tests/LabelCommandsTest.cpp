@@ -6,6 +6,7 @@
 
 #include "FakePlatform.h"
 #include "ImageRead.h"
+#include "QrWindowMenu.h"
 #include "QrWindowOn.h"
 
 namespace kestrune {
@@ -115,15 +116,15 @@ TEST_F(LabelCommandsTest, OffsetsAndCells) {
   }
 }
 
+// The answers and refusals of the position prompt are the label room's
+// (LabelPositionPromptTest); here, that a refusal or an empty answer prints
+// nothing and changes nothing.
 TEST_F(LabelCommandsTest, RefusalsPrintNothing) {
   const struct {
     QString answer;
     QString message;  // "" for a silent stop
   } cases[] = {
       {u"65"_s, u"错误的列数，最高是4列，您输入了5，程序中止.."_s},
-      {u"71"_s, u"错误的行数，最高是6行，您输入了7，程序中止.."_s},
-      {u"a1"_s, u"错误的行数列数，请输入半角的两个数字，表示行和列，程序中止.."_s},
-      {u"123"_s, u"请输入两个半角数字，第一个表示行，第二个表示列，程序中止.."_s},
       {u""_s, u""_s},
   };
   for (const auto& c : cases) {
@@ -155,6 +156,23 @@ TEST_F(LabelCommandsTest, AFailedPrintSaysWhyAndChangesNothing) {
   EXPECT_EQ(form_.wz2, u"ABC"_s);
   EXPECT_EQ(form_.Caption(), kStartCaption);
   EXPECT_FALSE(form_.IsUnloaded());
+}
+
+// Without a default printer that is said first: neither the question, nor
+// the cell, nor (from the menu) the three lines are asked for.
+TEST_F(LabelCommandsTest, NoDefaultPrinterIsSaidBeforeAnyQuestion) {
+  fake_.printer->NoDefaultPrinter(true);
+  form_.Command10.Click();
+  form_.Menu().PrintLabel();
+  ASSERT_EQ(Asked().size(), 2u);
+  for (const auto& asked : Asked()) {
+    EXPECT_EQ(asked.kind, FakeDialogs::Kind::MsgBox);
+    EXPECT_EQ(asked.prompt, u"二维码标签没有打印：没有设置默认打印机"_s);
+    EXPECT_EQ(asked.icon, MsgBoxIcon::Exclamation);
+  }
+  EXPECT_TRUE(fake_.printer->Requests().empty());
+  EXPECT_EQ(form_.wz2, u"ABC"_s);
+  EXPECT_EQ(form_.Caption(), kStartCaption);
 }
 
 TEST_F(LabelCommandsTest, NoPictureStillPrintsTheLines) {

@@ -191,8 +191,9 @@ TEST(LabelPrintTest, WindowClosedUnderThePreview) {
   EXPECT_EQ(window.fake.dialogs->AskedSoFar().size(), 2u);  // no message
 }
 
-// Through the real default-printer path: first with no default queue (a
-// message, nothing changed), then with one, whose spooled job is the page.
+// Through the real default-printer path: first with no default queue (the
+// message before any question, nothing changed), then with one, whose
+// spooled job is the page.
 TEST(LabelPrintTest, DefaultPrinterOfAPrivateCups) {
   if (!testing::PrivateCups::Installed())
     GTEST_SKIP() << "cupsd or lpadmin is not installed (cups-daemon, cups-client)";
@@ -200,10 +201,11 @@ TEST(LabelPrintTest, DefaultPrinterOfAPrivateCups) {
   ASSERT_TRUE(cups.Running()) << cups.Error().toStdString();
   LabelWindow window(std::make_shared<RecordingPrinter>(QtPrinter()));
   const QString caption = window.form->Caption();
-  window.Print(u"64"_s);
+  window.form->Command10.Click();
   const auto& asked = window.fake.dialogs->AskedSoFar();
-  ASSERT_EQ(asked.size(), 3u);
-  EXPECT_EQ(asked[2].prompt, u"二维码标签没有打印：没有设置默认打印机"_s);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].prompt, u"二维码标签没有打印：没有设置默认打印机"_s);
+  EXPECT_EQ(asked[0].icon, MsgBoxIcon::Exclamation);
   EXPECT_EQ(window.form->wz2, u"ABC"_s);
   EXPECT_EQ(window.form->Caption(), caption);
 

@@ -120,7 +120,8 @@ TEST_F(PageCommandsTest, NoToTheQuestionKeepsTheWholeText) {
   EXPECT_EQ(form().allpage, 0);
   EXPECT_EQ(form().nowpage, 0);
   EXPECT_EQ(form().Caption(), kStartCaption);
-  EXPECT_EQ(PageEntries(), (std::vector<bool>{true, false, false, true}));
+  // Nothing paged: nothing to copy either.
+  EXPECT_EQ(PageEntries(), (std::vector<bool>{true, false, false, false}));
 }
 
 TEST_F(PageCommandsTest, YesPagesAndStepsToBothEnds) {
@@ -190,10 +191,15 @@ TEST_F(PageCommandsTest, CopyBeforeAndAfterPaging) {
   EXPECT_EQ(fake_.clipboard->GetText(), u"39.9042,116.4074"_s);
   EXPECT_EQ(LastAsked().prompt, u"已复制经纬度"_s);
 
+  // Nothing paged yet: the user's clipboard stays as it was, and the copy
+  // says there is nothing to copy rather than reporting a success.
   form().Text2.SetText(u""_s);
+  fake_.clipboard->SetText(u"用户自己复制的文字"_s);
+  EXPECT_EQ(PageEntries().back(), false);
   form().Command3.Click();
-  EXPECT_EQ(fake_.clipboard->GetText(), u""_s);
-  EXPECT_EQ(LastAsked().prompt, u"已复制二维码文本(全部 分页符为 ||| )"_s);
+  EXPECT_EQ(fake_.clipboard->GetText(), u"用户自己复制的文字"_s);
+  EXPECT_EQ(LastAsked().prompt, u"还没有分页显示，没有可复制的文本，剪贴板保持不变"_s);
+  EXPECT_EQ(LastAsked().buttons, MsgBoxButtons::Ok);
 
   const QString text = Digits(700);
   PageWithYes(text);

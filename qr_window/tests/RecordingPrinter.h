@@ -13,6 +13,7 @@ namespace kestrune::testing {
 class RecordingPrinter : public Printer {
  public:
   explicit RecordingPrinter(QtPrinter printer) : printer_(std::move(printer)) {}
+  QString NotReadyReason() override { return printer_.NotReadyReason(); }
   PrintOutcome PrintLabels(const LabelDocument& document, const PrintRequest& request) override {
     last = printer_.PrintLabels(document, request);
     return last;

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cmath>
@@ -242,6 +243,7 @@ TEST(QtPrinterTest, DefaultPrinterThroughAPrivateCups) {
   testing::PrivateCups cups;
   ASSERT_TRUE(cups.Running()) << cups.Error().toStdString();
   QtPrinter printer;
+  EXPECT_EQ(printer.NotReadyReason(), u"没有设置默认打印机"_s);
   const PrintOutcome none = printer.PrintLabels(Document({FramePage(5, 13)}), {});
   EXPECT_FALSE(none.printed);
   EXPECT_EQ(none.reason, u"没有设置默认打印机"_s);
@@ -261,6 +263,55 @@ TEST(QtPrinterTest, DefaultPrinterThroughAPrivateCups) {
   EXPECT_FALSE(letter.printed);
   EXPECT_EQ(letter.reason, u"默认打印机“letters”不能用A4纸"_s);
   EXPECT_EQ(cups.WaitForJob(500), QString());
+}
+
+// pdftotext's own words, not put into compatibility form: what copying or
+// searching the printed PDF finds.
+QString RawPdfText(const QString& pdf) {
+  QProcess text;
+  text.start(u"pdftotext"_s, {pdf, u"-"_s});
+  if (!text.waitForFinished(60000) || text.exitCode() != 0) return QString();
+  return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+// The text layer holds the characters the label holds: the CJK faces give
+// 片, 页 and 米 the glyphs of the radicals ⽚ (U+2F5A), ⻚ (U+2EDA) and ⽶
+// (U+2F76), which Qt's PDF writer used to name them by.  A radical the
+// label really holds stays a radical.  Into a PDF file and through the
+// default queue of a CUPS scheduler.
+TEST(QtPrinterTest, PrintedTextHoldsTheLabelsCharacters) {
+  const QString line = u"东片区 页 米"_s;
+  LabelPage page;
+  page.lines = {
+      {line, QPointF(5, 38)}, {u"部首⽚"_s, QPointF(5, 60)}, {u"gabc 1001"_s, QPointF(5, 80)}};
+  const auto check = [&](const QString& pdf) {
+    const QString text = RawPdfText(pdf);
+    EXPECT_TRUE(text.contains(line)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"部首⽚"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"gabc 1001"_s)) << text.toStdString();
+    for (const char16_t radical : {u'\u2EDA', u'\u2F76'}) {
+      EXPECT_FALSE(text.contains(QChar(radical))) << text.toStdString();
+    }
+    EXPECT_EQ(text.count(QChar(u'\u2F5A')), 1) << text.toStdString();
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString pdf = dir.filePath(u"text.pdf"_s);
+  QtPrinter toFile = QtPrinter::ToPdfFile(pdf);
+  ASSERT_TRUE(toFile.PrintLabels(Document({page}), {}).printed);
+  check(pdf);
+
+  if (!testing::PrivateCups::Installed())
+    GTEST_SKIP() << "cupsd or lpadmin is not installed (cups-daemon, cups-client)";
+  testing::PrivateCups cups;
+  ASSERT_TRUE(cups.Running()) << cups.Error().toStdString();
+  ASSERT_TRUE(cups.AddQueue(u"labels"_s, true)) << cups.Error().toStdString();
+  QtPrinter printer;
+  EXPECT_EQ(printer.NotReadyReason(), QString());
+  ASSERT_TRUE(printer.PrintLabels(Document({page}), {}).printed);
+  const QString job = cups.WaitForJob(30000);
+  ASSERT_FALSE(job.isEmpty()) << cups.Error().toStdString();
+  check(job);
 }
 
 // Qt's preview in Chinese with the document's pages; closing it prints

@@ -8,12 +8,15 @@
 #include <QString>
 #include <QStringList>
 #include <span>
+#include <vector>
 
 #include "LabelLayout.h"
 #include "PictureImage.h"
 #include "Printer.h"
 
 namespace kestrune {
+
+class clsQRCode;
 
 // An empty document of the labels' units, font and size, over `frame`.
 LabelDocument NewLabelDocument(LabelFrame frame);
@@ -29,12 +32,16 @@ void AddLabel(LabelPage& page, const ModuleImage& code, QPointF at, int column,
 // code page 936, level M, the smallest version that fits, mask 0.  None
 // when the text does not fit.
 ModuleImage DefaultCode(const QString& text);
+// The same with an encoder of the caller's, for many codes in a row.
+ModuleImage DefaultCode(clsQRCode& encoder, const QString& text);
 
 // A label for each of `entries`, in order, from cell index `start` (0..23)
 // on, row by row, going on from cell 11 of a new page: the entry's code
 // with the entry as its one line, at the cell's origin moved by (dx, dy).
+// One encoder makes every code.  An entry too long for any code gets its
+// line alone; the indexes of those entries go into `withoutCode` if given.
 LabelDocument ListLabelSheets(const QStringList& entries, int start, int dx, int dy,
-                              LabelFrame frame);
+                              LabelFrame frame, std::vector<int>* withoutCode = nullptr);
 
 // One page with the outline of each cell's code square, moved by (dx, dy),
 // its number inside, and a line saying which frame and offsets it used.

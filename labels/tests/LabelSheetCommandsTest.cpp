@@ -106,15 +106,14 @@ TEST_F(LabelSheetCommandsTest, ThirtyEntriesFromCell64) {
   }
 }
 
+// The prompt's own answers are LabelPositionPromptTest's; here, that a
+// refused cell or an empty answer sends nothing to the printer.
 TEST_F(LabelSheetCommandsTest, RefusedCellsPrintNothing) {
   const struct {
     QString answer;
     QString message;  // "" for a silent stop
   } cases[] = {
       {u"65"_s, u"错误的列数，最高是4列，您输入了5，程序中止.."_s},
-      {u"71"_s, u"错误的行数，最高是6行，您输入了7，程序中止.."_s},
-      {u"a1"_s, u"错误的行数列数，请输入半角的两个数字，表示行和列，程序中止.."_s},
-      {u"123"_s, u"请输入两个半角数字，第一个表示行，第二个表示列，程序中止.."_s},
       {u""_s, u""_s},
   };
   for (const auto& c : cases) {
@@ -144,6 +143,43 @@ TEST_F(LabelSheetCommandsTest, AFailureIsOneMessageAClosedPreviewNone) {
   commands_.PrintCalibration(&owner_);
   EXPECT_EQ(Asked().size(), 4u);  // the cell's question alone
   EXPECT_TRUE(fake_.printer->Printed().empty());
+}
+
+TEST_F(LabelSheetCommandsTest, NoDefaultPrinterIsSaidBeforeTheCell) {
+  fake_.printer->NoDefaultPrinter(true);
+  commands_.PrintList(u"0308001000032"_s, &owner_);
+  ASSERT_EQ(Asked().size(), 1u);
+  EXPECT_EQ(Asked()[0].kind, FakeDialogs::Kind::MsgBox);
+  EXPECT_EQ(Asked()[0].prompt, u"工单号标签没有打印：没有设置默认打印机"_s);
+  EXPECT_EQ(Asked()[0].icon, MsgBoxIcon::Exclamation);
+  EXPECT_TRUE(fake_.printer->Requests().empty());
+}
+
+// An entry too long for any code prints its text alone; after the job one
+// message names every such entry by its line in the list.
+TEST_F(LabelSheetCommandsTest, EntriesWithoutACodeAreNamedAfterTheJob) {
+  const QString tooLong = QString(7100, u'9');
+  const QString list = u"0308001000032\r\n\r\n"_s + tooLong + u"\r\n03080010000320000002\r\n"_s +
+                       u"工"_s.repeated(3000);
+  PrintList(list, u"11"_s);
+  ASSERT_EQ(fake_.printer->Printed().size(), 1u);
+  const LabelPage& page = fake_.printer->Printed()[0].pages.at(0);
+  EXPECT_EQ(page.codes.size(), 2u);
+  EXPECT_EQ(page.lines.size(), 4u);
+  ASSERT_EQ(Asked().size(), 2u);
+  EXPECT_EQ(Asked()[1].prompt,
+            u"下列工单号太长，生成不了二维码，标签上只打印了文字：\r\n"_s
+            u"第3行：99999999999999999999…\r\n"_s
+            u"第5行：工工工工工工工工工工工工工工工工工工工工…"_s);
+  EXPECT_EQ(Asked()[1].icon, MsgBoxIcon::Exclamation);
+
+  // Nothing said when every entry has its code, or when nothing printed.
+  PrintList(u"1\r\n2"_s, u"11"_s);
+  EXPECT_EQ(Asked().size(), 3u);
+  fake_.printer->FailWith(u"打印任务没有送到打印机“labels”"_s);
+  PrintList(tooLong, u"11"_s);
+  ASSERT_EQ(Asked().size(), 5u);
+  EXPECT_EQ(Asked()[4].prompt, u"工单号标签没有打印：打印任务没有送到打印机“labels”"_s);
 }
 
 TEST_F(LabelSheetCommandsTest, SettingsMoveTheSheetAndSkipThePreview) {

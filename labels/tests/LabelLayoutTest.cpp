@@ -103,17 +103,40 @@ TEST(LabelLayoutTest, EntriesOfTheList) {
   const struct {
     QString list;
     QStringList entries;
+    std::vector<int> lines;
   } cases[] = {
-      {u""_s, {}},
-      {u"\r\n\r\n"_s, {}},
-      {u"  \r\n\t"_s, {}},
-      {u"0308001000032"_s, {u"0308001000032"_s}},
+      {u""_s, {}, {}},
+      {u"\r\n\r\n"_s, {}, {}},
+      {u"  \r\n\t"_s, {}, {}},
+      {u"0308001000032"_s, {u"0308001000032"_s}, {1}},
       {u"[后坛]03080010000320000001\r\n03080010000320000002\r\n"_s,
-       {u"[后坛]03080010000320000001"_s, u"03080010000320000002"_s}},
+       {u"[后坛]03080010000320000001"_s, u"03080010000320000002"_s},
+       {1, 2}},
       // Empty lines between entries are no labels; blanks inside are kept.
-      {u"a\r\n\r\n b \nc\rd"_s, {u"a"_s, u" b "_s, u"c"_s, u"d"_s}},
+      {u"a\r\n\r\n b \nc\rd"_s, {u"a"_s, u" b "_s, u"c"_s, u"d"_s}, {1, 3, 4, 5}},
   };
-  for (const auto& c : cases) EXPECT_EQ(LabelEntries(c.list), c.entries) << c.list.toStdString();
+  for (const auto& c : cases) {
+    EXPECT_EQ(LabelEntries(c.list), c.entries) << c.list.toStdString();
+    EXPECT_EQ(LabelEntryLines(c.list), c.lines) << c.list.toStdString();
+  }
+}
+
+// The message after a sheet: up to ten entries by line, then the count.
+TEST(LabelLayoutTest, EntriesWithoutACodeAreListed) {
+  const QString head = u"下列工单号太长，生成不了二维码，标签上只打印了文字："_s;
+  EXPECT_EQ(UncodedEntriesMessage({7}, {QString(20, u'1')}),
+            head + u"\r\n第7行："_s + QString(20, u'1'));
+  EXPECT_EQ(UncodedEntriesMessage({7}, {QString(21, u'1')}),
+            head + u"\r\n第7行："_s + QString(20, u'1') + u"…"_s);
+  std::vector<int> lines;
+  QStringList texts;
+  for (int i = 1; i <= 12; ++i) {
+    lines.push_back(i * 2);
+    texts.push_back(QString::number(i));
+  }
+  const QString message = UncodedEntriesMessage(lines, texts);
+  EXPECT_TRUE(message.endsWith(u"\r\n第20行：10\r\n……共12条"_s)) << message.toStdString();
+  EXPECT_FALSE(message.contains(u"第22行"_s));
 }
 
 TEST(LabelLayoutTest, FirstLineLowerCasedWithAG) {

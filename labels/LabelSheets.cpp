@@ -36,24 +36,31 @@ void AddLabel(LabelPage& page, const ModuleImage& code, QPointF at, int column,
   }
 }
 
-ModuleImage DefaultCode(const QString& text) {
+ModuleImage DefaultCode(clsQRCode& encoder, const QString& text) {
   const EncodeOptions options = OptionsFromLists(kDefaultVersionIndex, kDefaultLevelIndex,
                                                  kDefaultMaskIndex, kDefaultEncodingIndex);
   const std::vector<std::uint8_t> bytes = TextBytes(text, options.utf8);
-  // One encoder per sheet would do as well; a code is made in microseconds.
-  clsQRCode encoder;
   return SymbolModules(encoder.Encode(bytes, options.version, options.ecLevel, options.mask));
 }
 
+ModuleImage DefaultCode(const QString& text) {
+  clsQRCode encoder;
+  return DefaultCode(encoder, text);
+}
+
 LabelDocument ListLabelSheets(const QStringList& entries, int start, int dx, int dy,
-                              LabelFrame frame) {
+                              LabelFrame frame, std::vector<int>* withoutCode) {
   LabelDocument document = NewLabelDocument(frame);
+  // One encoder for the sheet: its tables are made once, not per label.
+  clsQRCode encoder;
   for (int n = 0; n < entries.size(); ++n) {
     const SheetPlace place = SheetPlaceOf(start, n);
     while (static_cast<int>(document.pages.size()) <= place.page) document.pages.emplace_back();
     const QString line[] = {entries[n]};
-    AddLabel(document.pages[place.page], DefaultCode(entries[n]), CellOriginOf(place.cell, dx, dy),
-             place.cell.column, line);
+    const ModuleImage code = DefaultCode(encoder, entries[n]);
+    if (!code && withoutCode) withoutCode->push_back(n);
+    AddLabel(document.pages[place.page], code, CellOriginOf(place.cell, dx, dy), place.cell.column,
+             line);
   }
   return document;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace kestrune {
 
@@ -74,6 +75,13 @@ LabelPosition CheckLabelPosition(const QString& answer);
 // lines (split at CRLF, or a lone CR or LF), leaving out the empty ones and
 // those of blanks alone, each kept as it is.
 QStringList LabelEntries(const QString& list);
+// The line number (from 1) in `list` of each of those entries, in order.
+std::vector<int> LabelEntryLines(const QString& list);
+
+// After a sheet printed: the entries that got no code (too long for any),
+// each named by its line number and its first 20 characters; at most 10 are
+// listed, then their count.  `lines` and `texts` pair up.
+QString UncodedEntriesMessage(const std::vector<int>& lines, const QStringList& texts);
 
 // The first line as printed: lower-cased, with "g" in front unless it
 // already holds a "g".
@@ -82,13 +90,5 @@ QString LabelFirstLine(const QString& wz2);
 // A print offset from its text box: a whole number in -32768 .. 32767,
 // blanks around it allowed; any other text counts 0.
 int PrintOffset(const QString& text);
-
-// The position prompt, asked by the single label and by the list's sheet
-// alike: one answer, one check.
-inline constexpr char16_t kPositionPrompt[] =
-    u"是否要设置打印位置，一张A4纸可以打印6行4列共24个二维码，默认为左上角开始第1行第1列 "
-    u"..如果只输入1个数字，表示这行第1列";
-inline constexpr char16_t kPositionTitle[] = u"请输入两个数字表示打印的行和列";
-inline constexpr char16_t kPositionDefault[] = u"11";
 
 }  // namespace kestrune

@@ -2,6 +2,7 @@
 #include "LabelLayout.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <limits>
 
 namespace kestrune {
@@ -70,6 +71,31 @@ QStringList LabelEntries(const QString& list) {
     if (!line.trimmed().isEmpty()) entries.push_back(line);
   }
   return entries;
+}
+
+std::vector<int> LabelEntryLines(const QString& list) {
+  std::vector<int> lines;
+  int number = 0;
+  for (const QString& line : list.split(QRegularExpression(u"\\r\\n|\\r|\\n"_s))) {
+    ++number;
+    if (!line.trimmed().isEmpty()) lines.push_back(number);
+  }
+  return lines;
+}
+
+QString UncodedEntriesMessage(const std::vector<int>& lines, const QStringList& texts) {
+  constexpr int kListed = 10;
+  constexpr int kShownCharacters = 20;
+  QString message = u"下列工单号太长，生成不了二维码，标签上只打印了文字："_s;
+  const int count = std::min(static_cast<int>(lines.size()), static_cast<int>(texts.size()));
+  for (int i = 0; i < count && i < kListed; ++i) {
+    const QString& text = texts[i];
+    const QString shown =
+        text.size() > kShownCharacters ? text.left(kShownCharacters) + u"…"_s : text;
+    message += u"\r\n第%1行：%2"_s.arg(lines[i]).arg(shown);
+  }
+  if (count > kListed) message += u"\r\n……共%1条"_s.arg(count);
+  return message;
 }
 
 QString LabelFirstLine(const QString& wz2) {
