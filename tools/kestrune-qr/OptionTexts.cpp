@@ -87,7 +87,8 @@ std::string BashCompletion() {
                     "' -- \"$cur\"))\n      return\n      ;;\n";
     }
   }
-  return "# bash completion for kestrune-qr, made from the program's table of\n"
+  return "# SPDX-License-Identifier: GPL-3.0-or-later\n"
+         "# bash completion for kestrune-qr, made from the program's table of\n"
          "# options: the options, the values they take, and file names.\n"
          "\n"
          "_kestrune_qr() {\n"
