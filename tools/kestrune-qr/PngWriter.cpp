@@ -19,19 +19,23 @@
 namespace kestrune {
 namespace {
 
-// Level 6 finds the long runs of a QR picture as well as 12 does, at a
-// fraction of the time.
-constexpr int kCompressionLevel = 6;
+// libdeflate's levels: at up to 4 pixels per module the fastest one finds
+// the runs as well as any; larger pictures are mostly repeated rows, which
+// level 6 packs a third smaller than level 1 does.
+int CompressionLevel(int scale) {
+  return scale <= 4 ? 1 : 6;
+}
 
 struct FreeCompressor {
   void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
 };
 
-// One compressor for every picture of a run (a batch makes many); it is
-// work space only, so a picture never depends on the one before.
-libdeflate_compressor* Compressor() {
-  thread_local std::unique_ptr<libdeflate_compressor, FreeCompressor> compressor(
-      libdeflate_alloc_compressor(kCompressionLevel));
+// One compressor per level for every picture of a run (a batch makes many);
+// it is work space only, so a picture never depends on the one before.
+libdeflate_compressor* Compressor(int level) {
+  thread_local std::unique_ptr<libdeflate_compressor, FreeCompressor> compressors[2];
+  auto& compressor = compressors[level == 1 ? 0 : 1];
+  if (!compressor) compressor.reset(libdeflate_alloc_compressor(level));
   return compressor.get();
 }
 
@@ -82,20 +86,21 @@ std::string PngImage(const mdlFakeBarCode::Picture& picture, int scale) {
 std::string PngImage(const mdlFakeBarCode::Picture& picture, const PictureStyle& style) {
   const int scale = std::max(style.scale, 1);
   if (picture.Width() <= 0 || picture.Height() <= 0) return {};
-  libdeflate_compressor* compressor = Compressor();
+  libdeflate_compressor* compressor = Compressor(CompressionLevel(scale));
   if (compressor == nullptr) return {};
   try {
     const auto width = static_cast<std::uint32_t>(picture.Width()) * scale;
     const auto height = static_cast<std::uint32_t>(picture.Height()) * scale;
-    // Every row: filter type 0 (none) and the packed pixels, scale times.
+    // The first row of each module row with filter type 0 (none) and its
+    // packed pixels; the scale - 1 rows repeating it with filter type 2
+    // (up, ISO/IEC 15948, 9.2), which makes them all zeros: the same pixels,
+    // and runs that deflate takes in at its fastest levels.
     const std::size_t rowBytes = (width + 7) / 8;
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(height) * (rowBytes + 1), 0);
     for (int y = 0; y < picture.Height(); ++y) {
       std::uint8_t* first = &raw[static_cast<std::size_t>(y) * scale * (rowBytes + 1)];
       PackRow(picture, y, scale, first + 1);
-      for (int r = 1; r < scale; ++r) {
-        std::copy_n(first, rowBytes + 1, first + static_cast<std::size_t>(r) * (rowBytes + 1));
-      }
+      for (int r = 1; r < scale; ++r) first[static_cast<std::size_t>(r) * (rowBytes + 1)] = 2;
     }
     std::vector<std::uint8_t> compressed(libdeflate_zlib_compress_bound(compressor, raw.size()));
     const std::size_t compressedSize = libdeflate_zlib_compress(
