@@ -25,7 +25,4 @@ int ToolMain(const std::vector<std::string>& args, ByteSource& in, ByteSink& out
 // Returns kExitOk or kExitFailure with a message on err.
 int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, ByteSink& err);
 
-// The -o pattern of a batch for line `number`: %n its number, %% one "%".
-std::string BatchFileName(const std::string& pattern, long number);
-
 }  // namespace kestrune

@@ -7,8 +7,9 @@
 #include <filesystem>
 #include <set>
 
+#include "Batch.h"
+#include "CommandLine.h"
 #include "QrReader.h"
-#include "ToolMain.h"
 #include "ToolProcess.h"
 
 namespace kestrune {
