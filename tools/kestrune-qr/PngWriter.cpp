@@ -55,24 +55,24 @@ void PutChunk(std::string& out, const char* type, const std::uint8_t* data, std:
   PutBigEndian(out, crc);
 }
 
+// PackRow shifts a pixel's bits into a 64-bit word beside at most 7 others.
+constexpr int kMaxPngScale = 56;
+
 // One picture row at `scale` pixels per pixel, packed most significant bit
-// first; a set bit is white (greyscale 1, palette index 1).
+// first; a set bit is white (greyscale 1, palette index 1).  Each pixel
+// shifts its `scale` bits into a word at once, and whole bytes leave it.
 void PackRow(const mdlFakeBarCode::Picture& picture, int y, int scale, std::uint8_t* row) {
-  int bit = 0;
-  std::uint8_t byte = 0;
-  std::size_t at = 0;
+  const std::uint8_t* pixels =
+      picture.Pixels().data() + static_cast<std::size_t>(y) * picture.Width();
+  const std::uint64_t light = (std::uint64_t{1} << scale) - 1;  // scale <= kMaxPngScale
+  std::uint64_t word = 0;
+  int bits = 0;  // bits in `word` not yet written, below 8 between pixels
   for (int x = 0; x < picture.Width(); ++x) {
-    const bool light = !IsDarkPixel(picture.At(x, y));
-    for (int i = 0; i < scale; ++i) {
-      byte = static_cast<std::uint8_t>(byte << 1 | (light ? 1 : 0));
-      if (++bit == 8) {
-        row[at++] = byte;
-        bit = 0;
-        byte = 0;
-      }
-    }
+    word = word << scale | (IsDarkPixel(pixels[x]) ? 0 : light);
+    for (bits += scale; bits >= 8; bits -= 8)
+      *row++ = static_cast<std::uint8_t>(word >> (bits - 8));
   }
-  if (bit != 0) row[at] = static_cast<std::uint8_t>(byte << (8 - bit));
+  if (bits > 0) *row = static_cast<std::uint8_t>(word << (8 - bits));
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ std::string PngImage(const mdlFakeBarCode::Picture& picture, int scale) {
 }
 
 std::string PngImage(const mdlFakeBarCode::Picture& picture, const PictureStyle& style) {
-  const int scale = std::max(style.scale, 1);
+  const int scale = std::clamp(style.scale, 1, kMaxPngScale);
   if (picture.Width() <= 0 || picture.Height() <= 0) return {};
   libdeflate_compressor* compressor = Compressor(CompressionLevel(scale));
   if (compressor == nullptr) return {};

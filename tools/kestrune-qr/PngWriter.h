@@ -8,7 +8,7 @@
 namespace kestrune {
 
 // The bytes of a 1-bit greyscale PNG of the picture (black dark, white light;
-// grey counts as light), `scale` pixels per picture pixel (below 1 means 1),
+// grey counts as light), `scale` pixels per picture pixel (below 1 means 1, above 56 means 56),
 // compressed by libdeflate; "" if memory runs out.
 std::string PngImage(const mdlFakeBarCode::Picture& picture, int scale);
 
