@@ -118,6 +118,19 @@ const OptionSpec* Find(std::string_view name) {
   return nullptr;
 }
 
+// `target` = the value when it is a number in [low, high]; else the reason,
+// `bad` followed by `hint` or the range.
+std::string SetNumber(const std::string& value, const std::string& bad, int low, int high,
+                      int& target, const char* hint = nullptr) {
+  const auto n = SmallNumber(value, low, high);
+  if (!n) {
+    return bad +
+           (hint != nullptr ? hint : "use " + std::to_string(low) + " to " + std::to_string(high));
+  }
+  target = *n;
+  return {};
+}
+
 // What the options said beside ToolOptions, for the checks at the end.
 struct Given {
   std::optional<OutputType> type;
@@ -149,29 +162,15 @@ std::string Apply(const OptionSpec& option, const std::string& name, const std::
       return {};
     }
     case Opt::kSize:
+      given.size = true;
+      return SetNumber(v, bad, 1, kMaxScale, o.style.scale);
     case Opt::kMargin:
+      return SetNumber(v, bad, 0, kMaxMargin, o.margin);
     case Opt::kDpi:
-    case Opt::kSymbolVersion: {
-      const bool size = option.opt == Opt::kSize, dpi = option.opt == Opt::kDpi;
-      const int low = size || dpi ? 1 : 0;
-      const int high = size                         ? kMaxScale
-                       : dpi                        ? kMaxDpi
-                       : option.opt == Opt::kMargin ? kMaxMargin
-                                                    : 40;
-      const auto n = SmallNumber(v, low, high);
-      if (!n) {
-        return bad + (option.opt == Opt::kSymbolVersion
-                          ? "use 0 (automatic) to 40"
-                          : "use " + std::to_string(low) + " to " + std::to_string(high));
-      }
-      (size                         ? o.style.scale
-       : dpi                        ? o.style.dpi
-       : option.opt == Opt::kMargin ? o.margin
-                                    : o.version) = *n;
-      given.size |= size;
-      given.dpi |= dpi;
-      return {};
-    }
+      given.dpi = true;
+      return SetNumber(v, bad, 1, kMaxDpi, o.style.dpi);
+    case Opt::kSymbolVersion:
+      return SetNumber(v, bad, 0, 40, o.version, "use 0 (automatic) to 40");
     case Opt::kLevel: {
       static constexpr std::string_view kLevels = "LMQH";
       const auto pos =
@@ -272,16 +271,18 @@ std::string Finish(ToolOptions& o, const Given& given) {
     if (o.type && !text && toStandardOutput) {
       return "--batch writes pictures to -o PATTERN (%n the line number)";
     }
-    if (!toStandardOutput && o.outputFile.find("%n") == std::string::npos) {
-      return "the -o pattern of --batch needs %n (the line number)";
-    }
+    bool numbered = false;
     for (std::size_t at = o.outputFile.find('%'); at != std::string::npos;
          at = o.outputFile.find('%', at + 2)) {
-      if (at + 1 >= o.outputFile.size() ||
-          (o.outputFile[at + 1] != 'n' && o.outputFile[at + 1] != '%')) {
+      const char next = at + 1 < o.outputFile.size() ? o.outputFile[at + 1] : '\0';
+      if (next != 'n' && next != '%') {
         return "bad -o pattern " + Q(o.outputFile) + ": use %n for the line number, %% for \"%\"";
       }
+      numbered |= next == 'n';
     }
+    // One name for every line would keep only the last code.
+    if (!toStandardOutput && !numbered)
+      return "the -o pattern of --batch needs %n (the line number)";
   } else if (o.type && !text && o.outputFile.empty()) {
     if (o.type == OutputType::kPng || o.type == OutputType::kPgm) {
       return "a binary picture needs -o FILE (-o - for standard output)";

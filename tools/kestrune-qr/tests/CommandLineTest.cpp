@@ -306,6 +306,7 @@ const BadLine kBadLines[] = {
     {"BatchPngToStandardOutput", {"--batch", "-o", "-"}, "--batch writes pictures to -o PATTERN"},
     {"BatchSvgToTheTerminal", {"--batch", "-t", "SVG"}, "--batch writes pictures to -o PATTERN"},
     {"BatchPatternWithoutNumber", {"--batch", "-o", "a.png"}, "needs %n"},
+    {"BatchPatternPercentThenN", {"--batch", "-o", "%%n.png"}, "needs %n"},
     {"BatchPatternUnknownPercent", {"--batch", "-o", "%n-%d.png"}, "bad -o pattern \"%n-%d.png\""},
     {"BatchPatternEndsInPercent", {"--batch", "-o", "%n%"}, "bad -o pattern"},
     {"LossyTakesNoValue", {"--lossy=yes"}, "unknown option"},
