@@ -7,7 +7,7 @@
 namespace kestrune {
 namespace {
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {Opt::kOutput, 'o', "output", "", "FILE", "FILE",
      "write to FILE atomically; \"-\" is standard output;\n"
      "with --batch a pattern: %n the line number, %% \"%\""},
@@ -109,8 +109,8 @@ std::string Q(const std::string& s) {
 }
 
 // "-x" or "--name" (either long name) to its option.
-const OptionSpec* Find(std::string_view name) {
-  for (const OptionSpec& o : kOptions) {
+const OptionEntry* Find(std::string_view name) {
+  for (const OptionEntry& o : kOptions) {
     if (name.size() == 2 && o.shortName != '\0' && name[1] == o.shortName) return &o;
     if (name.size() > 2 && name.substr(2) == o.longName) return &o;
     if (name.size() > 2 && !o.alias.empty() && name.substr(2) == o.alias) return &o;
@@ -139,7 +139,7 @@ struct Given {
 
 // Sets what one option with its value asks for; the reason when the value
 // is wrong ("" when it is right).  `name` is the option as written.
-std::string Apply(const OptionSpec& option, const std::string& name, const std::string& v,
+std::string Apply(const OptionEntry& option, const std::string& name, const std::string& v,
                   ToolOptions& o, Given& given) {
   const std::string bad = "bad " + name + " " + Q(v) + ": ";
   switch (option.opt) {
@@ -293,7 +293,7 @@ std::string Finish(ToolOptions& o, const Given& given) {
 
 }  // namespace
 
-std::span<const OptionSpec> Options() {
+std::span<const OptionEntry> Options() {
   return kOptions;
 }
 
@@ -355,7 +355,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::optional<std::string> value;
     if (eq != std::string::npos) value = arg.substr(eq + 1);
     if (!isLong && arg.size() > 2) value = arg.substr(2);
-    const OptionSpec* option = Find(name);
+    const OptionEntry* option = Find(name);
     const bool takesValue = option != nullptr && !option->value.empty();
     if (option == nullptr || (!takesValue && value)) return usageError("unknown option " + Q(arg));
     if (option->opt == Opt::kHelp || option->opt == Opt::kVersion) {

@@ -88,7 +88,7 @@ enum class Opt {
 };
 
 // One option of the command line.
-struct OptionSpec {
+struct OptionEntry {
   Opt opt;
   char shortName;             // '\0': none
   std::string_view longName;  // without the "--"
@@ -101,7 +101,7 @@ struct OptionSpec {
 };
 
 // Every option, in --help's order.
-std::span<const OptionSpec> Options();
+std::span<const OptionEntry> Options();
 
 struct ParsedCommandLine {
   enum class Action { kRun, kHelp, kVersion, kUsageError };

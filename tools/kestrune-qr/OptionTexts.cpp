@@ -45,7 +45,7 @@ std::string UsageText() {
       at = end + 1;
     }
   };
-  for (const OptionSpec& o : Options()) {
+  for (const OptionEntry& o : Options()) {
     const std::string value = o.value.empty() ? "" : "=" + std::string(o.value);
     std::string names = o.shortName != '\0' ? std::string("-") + o.shortName + ", " : "    ";
     line(names + "--" + std::string(o.longName) + value, o.help);
@@ -68,7 +68,7 @@ std::string UsageText() {
 
 std::string BashCompletion() {
   std::string valueCases, fileNames, freeValues, names;
-  for (const OptionSpec& o : Options()) {
+  for (const OptionEntry& o : Options()) {
     std::string forms;
     if (o.shortName != '\0') forms = std::string("-") + o.shortName;
     for (std::string_view n : {o.longName, o.alias}) {

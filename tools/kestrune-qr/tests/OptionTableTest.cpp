@@ -14,7 +14,7 @@ namespace kestrune {
 namespace {
 
 // Every name an option is known by: "-x", "--long", "--alias".
-std::vector<std::string> NamesOf(const OptionSpec& o) {
+std::vector<std::string> NamesOf(const OptionEntry& o) {
   std::vector<std::string> names;
   if (o.shortName != '\0') names.push_back(std::string("-") + o.shortName);
   names.push_back("--" + std::string(o.longName));
@@ -23,7 +23,7 @@ std::vector<std::string> NamesOf(const OptionSpec& o) {
 }
 
 // A value the option takes, for the parser test.
-std::string ValueFor(const OptionSpec& o) {
+std::string ValueFor(const OptionEntry& o) {
   if (o.words == "FILE") return "a.png";
   if (!o.words.empty()) return std::string(o.words.substr(0, o.words.find(' ')));
   if (o.value == "RRGGBB[AA]") return "102030";
@@ -31,7 +31,7 @@ std::string ValueFor(const OptionSpec& o) {
 }
 
 TEST(OptionTableTest, TheParserTakesEveryName) {
-  for (const OptionSpec& o : Options()) {
+  for (const OptionEntry& o : Options()) {
     for (const std::string& name : NamesOf(o)) {
       std::vector<std::string> args = {name};
       if (!o.value.empty()) args.push_back(ValueFor(o));
@@ -44,7 +44,7 @@ TEST(OptionTableTest, TheParserTakesEveryName) {
 
 TEST(OptionTableTest, HelpNamesEveryOptionWithItsValue) {
   const std::string help = UsageText();
-  for (const OptionSpec& o : Options()) {
+  for (const OptionEntry& o : Options()) {
     const std::string value = o.value.empty() ? "" : "=" + std::string(o.value);
     if (o.shortName != '\0') {
       EXPECT_NE(
@@ -70,7 +70,7 @@ TEST(OptionTableTest, ManualPageNamesEveryOption) {
   for (std::size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at)) {
     text.erase(at, 1);
   }
-  for (const OptionSpec& o : Options()) {
+  for (const OptionEntry& o : Options()) {
     for (const std::string& name : NamesOf(o)) {
       EXPECT_NE(text.find(name), std::string::npos) << name;
     }
@@ -84,7 +84,7 @@ TEST(OptionTableTest, CompletionOffersEveryOptionAndItsValues) {
   ASSERT_NE(words, std::string::npos);
   const std::string offered =
       " " + script.substr(words + 12, script.find('\'', words + 12) - words - 12) + " ";
-  for (const OptionSpec& o : Options()) {
+  for (const OptionEntry& o : Options()) {
     for (const std::string& name : NamesOf(o)) {
       const bool isLong = name.size() > 2;
       const std::string word = name + (isLong && !o.value.empty() ? "=" : "");
