@@ -3,26 +3,61 @@
 
 #include <algorithm>
 #include <cctype>
-#include <string_view>
-
-#ifndef KESTRUNE_VERSION
-#define KESTRUNE_VERSION "unknown"
-#endif
 
 namespace kestrune {
 namespace {
+
+constexpr OptionEntry kOptions[] = {
+    {Opt::kOutput, 'o', "output", "", "FILE", "FILE",
+     "write to FILE atomically; \"-\" is standard output;\n"
+     "with --batch a pattern: %n the line number, %% \"%\""},
+    {Opt::kReadFrom, 'r', "read-from", "", "FILE", "FILE",
+     "read the text from FILE (a TEXT argument wins)"},
+    {Opt::kType, 't', "type", "", "TYPE",
+     "PNG SVG EPS PGM UTF8 UTF8i ANSIUTF8 ANSIUTF8i ANSI ASCII ASCIIi",
+     "PNG, SVG, EPS, PGM, UTF8, ANSIUTF8, ANSI or ASCII\n"
+     "(UTF8i, ANSIUTF8i, ASCIIi: inverted); default: after\n"
+     "the -o name (.png .svg .eps .pgm, else PNG), UTF8\n"
+     "on the terminal without -o"},
+    {Opt::kSize, 's', "size", "scale", "1..40", "", "pixels per module of a picture (default 8)"},
+    {Opt::kMargin, 'm', "margin", "", "0..100", "", "quiet zone in modules (default 4)"},
+    {Opt::kDpi, 'd', "dpi", "", "N", "", "resolution stated in a PNG, size of an SVG"},
+    {Opt::kLevel, 'l', "level", "", "L|M|Q|H", "L M Q H", "error correction level (default M)"},
+    {Opt::kSymbolVersion, 'v', "symversion", "symbol-version", "0..40", "",
+     "smallest symbol version, 0 = automatic (default)"},
+    {Opt::kStrictVersion, '\0', "strict-version", "", "", "",
+     "exactly the -v version: fail if the text needs more"},
+    {Opt::kMask, '\0', "mask", "", "auto|0..7", "auto 0 1 2 3 4 5 6 7",
+     "mask pattern (default auto, which is mask 0)"},
+    {Opt::kEncoding, '\0', "encoding", "", "raw|ansi|utf8", "raw ansi utf8",
+     "raw: the input's bytes as they are (default);\n"
+     "ansi: UTF-8 text to code page 936; utf8: UTF-8\n"
+     "text, checked to be well-formed"},
+    {Opt::kLossy, '\0', "lossy", "", "", "",
+     "let --encoding replace what it cannot convert\n"
+     "(by \"?\" or U+FFFD) instead of failing"},
+    {Opt::kBatch, '\0', "batch", "", "", "",
+     "one code per line of -r FILE or standard input;\n"
+     "empty lines are skipped; -o is a pattern with %n"},
+    {Opt::kForeground, '\0', "foreground", "", "RRGGBB[AA]", "",
+     "colour of the dark modules of PNG, SVG and EPS"},
+    {Opt::kBackground, '\0', "background", "", "RRGGBB[AA]", "",
+     "colour of the light modules (EPS without alpha)"},
+    {Opt::kInvert, '\0', "invert", "", "", "",
+     "text types: dark modules as blocks or \"##\" (for\n"
+     "dark text on a light background)"},
+    {Opt::kMatrix, '\0', "matrix", "", "", "",
+     "print the module matrix as rows of 0 and 1 (1 dark),\n"
+     "without the quiet zone"},
+    {Opt::kInfo, '\0', "info", "", "", "", "print version, level, mask, segments and data bits"},
+    {Opt::kHelp, 'h', "help", "", "", "", "display this help and exit"},
+    {Opt::kVersion, 'V', "version", "", "", "", "output version information and exit"},
+};
 
 std::string Lower(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return out;
-}
-
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   return out;
 }
 
@@ -38,20 +73,23 @@ std::optional<int> SmallNumber(std::string_view s, int low, int high) {
   return value;
 }
 
-std::optional<OutputType> TypeOfExtension(const std::string& file) {
+// The type a -o name asks for.  qrencode always writes PNG unless -t says
+// otherwise; following the name is kestrune-qr's own.
+OutputType TypeOfName(const std::string& file) {
   const auto dot = file.find_last_of('.');
   const auto slash = file.find_last_of('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+    return OutputType::kPng;
+  }
   const std::string ext = Lower(std::string_view(file).substr(dot + 1));
-  if (ext == "png") return OutputType::kPng;
   if (ext == "pgm") return OutputType::kPgm;
   if (ext == "svg") return OutputType::kSvg;
   if (ext == "eps") return OutputType::kEps;
-  return std::nullopt;
+  return OutputType::kPng;
 }
 
 struct TypeName {
-  std::string_view name;
+  std::string_view name;  // upper case
   OutputType type;
   bool invert;
 };
@@ -65,86 +103,199 @@ constexpr TypeName kTypes[] = {
     {"ASCIII", OutputType::kAscii, true},
 };
 
-ParsedCommandLine UsageError(std::string message) {
-  ParsedCommandLine result;
-  result.action = ParsedCommandLine::Action::kUsageError;
-  result.error = std::move(message);
-  return result;
-}
-
 // Quoted for a message, escaped.
 std::string Q(const std::string& s) {
   return "\"" + EscapedArgument(s) + "\"";
 }
 
-enum class Opt {
-  kHelp,
-  kVersion,
-  kMatrix,
-  kInfo,
-  kInvert,
-  kStrictVersion,  // flags
-  kEncoding,
-  kSymbolVersion,
-  kLevel,
-  kMask,
-  kSize,
-  kMargin,
-  kDpi,
-  kType,
-  kOutput,
-  kReadFrom,
-  kForeground,
-  kBackground,
-};
-
-struct OptionName {
-  std::string_view name;  // "-x" or "--name"
-  Opt opt;
-  bool takesValue;
-};
-
-constexpr OptionName kOptions[] = {
-    {"-h", Opt::kHelp, false},
-    {"--help", Opt::kHelp, false},
-    {"-V", Opt::kVersion, false},
-    {"--version", Opt::kVersion, false},
-    {"--matrix", Opt::kMatrix, false},
-    {"--info", Opt::kInfo, false},
-    {"--invert", Opt::kInvert, false},
-    {"--strict-version", Opt::kStrictVersion, false},
-    {"--encoding", Opt::kEncoding, true},
-    {"-v", Opt::kSymbolVersion, true},
-    {"--symbol-version", Opt::kSymbolVersion, true},
-    {"--symversion", Opt::kSymbolVersion, true},
-    {"-l", Opt::kLevel, true},
-    {"--level", Opt::kLevel, true},
-    {"--mask", Opt::kMask, true},
-    {"-s", Opt::kSize, true},
-    {"--size", Opt::kSize, true},
-    {"--scale", Opt::kSize, true},
-    {"-m", Opt::kMargin, true},
-    {"--margin", Opt::kMargin, true},
-    {"-d", Opt::kDpi, true},
-    {"--dpi", Opt::kDpi, true},
-    {"-t", Opt::kType, true},
-    {"--type", Opt::kType, true},
-    {"-o", Opt::kOutput, true},
-    {"--output", Opt::kOutput, true},
-    {"-r", Opt::kReadFrom, true},
-    {"--read-from", Opt::kReadFrom, true},
-    {"--foreground", Opt::kForeground, true},
-    {"--background", Opt::kBackground, true},
-};
-
-const OptionName* Find(std::string_view name) {
-  for (const OptionName& o : kOptions) {
-    if (o.name == name) return &o;
+// "-x" or "--name" (either long name) to its option.
+const OptionEntry* Find(std::string_view name) {
+  for (const OptionEntry& o : kOptions) {
+    if (name.size() == 2 && o.shortName != '\0' && name[1] == o.shortName) return &o;
+    if (name.size() > 2 && name.substr(2) == o.longName) return &o;
+    if (name.size() > 2 && !o.alias.empty() && name.substr(2) == o.alias) return &o;
   }
   return nullptr;
 }
 
+// `target` = the value when it is a number in [low, high]; else the reason,
+// `bad` followed by `hint` or the range.
+std::string SetNumber(const std::string& value, const std::string& bad, int low, int high,
+                      int& target, const char* hint = nullptr) {
+  const auto n = SmallNumber(value, low, high);
+  if (!n) {
+    return bad +
+           (hint != nullptr ? hint : "use " + std::to_string(low) + " to " + std::to_string(high));
+  }
+  target = *n;
+  return {};
+}
+
+// What the options said beside ToolOptions, for the checks at the end.
+struct Given {
+  std::optional<OutputType> type;
+  bool size = false, dpi = false, colour = false;
+};
+
+// Sets what one option with its value asks for; the reason when the value
+// is wrong ("" when it is right).  `name` is the option as written.
+std::string Apply(const OptionEntry& option, const std::string& name, const std::string& v,
+                  ToolOptions& o, Given& given) {
+  const std::string bad = "bad " + name + " " + Q(v) + ": ";
+  switch (option.opt) {
+    case Opt::kOutput:
+    case Opt::kReadFrom:
+      if (v.empty()) return "option " + name + " needs a file name";
+      (option.opt == Opt::kOutput ? o.outputFile : o.inputFile.emplace()) = v;
+      return {};
+    case Opt::kType: {
+      std::string t = v;
+      std::transform(t.begin(), t.end(), t.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+      const auto* found = std::find_if(std::begin(kTypes), std::end(kTypes),
+                                       [&](const TypeName& n) { return n.name == t; });
+      if (found == std::end(kTypes)) {
+        return bad + "use PNG, SVG, EPS, PGM, UTF8, ANSIUTF8, ANSI or ASCII";
+      }
+      given.type = found->type;
+      if (found->invert) o.invert = true;
+      return {};
+    }
+    case Opt::kSize:
+      given.size = true;
+      return SetNumber(v, bad, 1, kMaxScale, o.style.scale);
+    case Opt::kMargin:
+      return SetNumber(v, bad, 0, kMaxMargin, o.margin);
+    case Opt::kDpi:
+      given.dpi = true;
+      return SetNumber(v, bad, 1, kMaxDpi, o.style.dpi);
+    case Opt::kSymbolVersion:
+      return SetNumber(v, bad, 0, 40, o.version, "use 0 (automatic) to 40");
+    case Opt::kLevel: {
+      static constexpr std::string_view kLevels = "LMQH";
+      const auto pos =
+          v.size() == 1
+              ? kLevels.find(static_cast<char>(std::toupper(static_cast<unsigned char>(v[0]))))
+              : std::string_view::npos;
+      if (pos == std::string_view::npos) return bad + "use L, M, Q or H";
+      o.level = static_cast<int>(pos) + 1;
+      return {};
+    }
+    case Opt::kMask:
+      if (Lower(v) == "auto") {
+        o.mask = -1;
+      } else if (const auto n = SmallNumber(v, 0, 7)) {
+        o.mask = *n;
+      } else {
+        return bad + "use auto or 0 to 7";
+      }
+      return {};
+    case Opt::kEncoding: {
+      const std::string e = Lower(v);
+      if (e == "raw") {
+        o.encoding = InputEncoding::kRaw;
+      } else if (e == "ansi") {
+        o.encoding = InputEncoding::kAnsi;
+      } else if (e == "utf8") {
+        o.encoding = InputEncoding::kUtf8;
+      } else {
+        return bad + "use raw, ansi or utf8";
+      }
+      return {};
+    }
+    case Opt::kForeground:
+    case Opt::kBackground: {
+      const auto colour = ParseRgba(v);
+      if (!colour) return bad + "use RRGGBB or RRGGBBAA in hexadecimal";
+      (option.opt == Opt::kForeground ? o.style.foreground : o.style.background) = *colour;
+      given.colour = true;
+      return {};
+    }
+    case Opt::kStrictVersion:
+      o.strictVersion = true;
+      return {};
+    case Opt::kLossy:
+      o.lossy = true;
+      return {};
+    case Opt::kBatch:
+      o.batch = true;
+      return {};
+    case Opt::kInvert:
+      o.invert = true;
+      return {};
+    case Opt::kMatrix:
+      o.matrix = true;
+      return {};
+    case Opt::kInfo:
+      o.info = true;
+      return {};
+    case Opt::kHelp:
+    case Opt::kVersion:
+      return {};
+  }
+  return {};
+}
+
+// The type and the checks that need the whole line; the reason of a usage
+// error, or "".
+std::string Finish(ToolOptions& o, const Given& given) {
+  // -t, else -o's name, else the terminal; reports alone draw nothing.
+  if (given.type) {
+    o.type = given.type;
+  } else if (!o.outputFile.empty() && o.outputFile != "-") {
+    o.type = TypeOfName(o.outputFile);
+  } else if (!o.outputFile.empty()) {
+    o.type = OutputType::kPng;
+  } else if (o.info || o.matrix) {
+    o.type.reset();
+  } else {
+    o.type = OutputType::kUtf8;
+  }
+  // What a type cannot show is an error rather than silently dropped: it
+  // would hide a forgotten -o or -t.
+  const bool text = o.type && IsTextType(*o.type);
+  if (given.size && (!o.type || text)) return "-s/--size needs a picture type (-t or -o)";
+  if (given.dpi && !(o.type == OutputType::kPng || o.type == OutputType::kSvg)) {
+    return "-d/--dpi applies to PNG and SVG only";
+  }
+  if (given.colour &&
+      !(o.type == OutputType::kPng || o.type == OutputType::kSvg || o.type == OutputType::kEps)) {
+    return "--foreground/--background apply to PNG, SVG and EPS only";
+  }
+  if (o.invert && !(text && o.type != OutputType::kAnsi)) {
+    return "--invert applies to UTF8, ANSIUTF8 and ASCII only";
+  }
+  const bool toStandardOutput = o.outputFile.empty() || o.outputFile == "-";
+  if (o.batch) {
+    if (o.text) return "--batch reads its lines from -r FILE or standard input, not from a TEXT";
+    if (o.type && !text && toStandardOutput) {
+      return "--batch writes pictures to -o PATTERN (%n the line number)";
+    }
+    bool numbered = false;
+    for (std::size_t at = o.outputFile.find('%'); at != std::string::npos;
+         at = o.outputFile.find('%', at + 2)) {
+      const char next = at + 1 < o.outputFile.size() ? o.outputFile[at + 1] : '\0';
+      if (next != 'n' && next != '%') {
+        return "bad -o pattern " + Q(o.outputFile) + ": use %n for the line number, %% for \"%\"";
+      }
+      numbered |= next == 'n';
+    }
+    // One name for every line would keep only the last code.
+    if (!toStandardOutput && !numbered)
+      return "the -o pattern of --batch needs %n (the line number)";
+  } else if (o.type && !text && o.outputFile.empty()) {
+    if (o.type == OutputType::kPng || o.type == OutputType::kPgm) {
+      return "a binary picture needs -o FILE (-o - for standard output)";
+    }
+  }
+  return {};
+}
+
 }  // namespace
+
+std::span<const OptionEntry> Options() {
+  return kOptions;
+}
 
 std::string EscapedArgument(const std::string& arg) {
   static const char kHex[] = "0123456789abcdef";
@@ -179,247 +330,55 @@ std::string EscapedArgument(const std::string& arg) {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   ParsedCommandLine result;
-  ToolOptions& o = result.options;
-  std::vector<std::string> positional;
+  Given given;
   bool optionsEnded = false;
-  std::optional<OutputType> typeGiven;
-  bool sizeGiven = false, dpiGiven = false, colourGiven = false;
-
+  auto usageError = [&](std::string message) {
+    result.action = ParsedCommandLine::Action::kUsageError;
+    result.error = std::move(message);
+    return result;
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
-      positional.push_back(arg);
+      // qrencode encodes the first text and passes over the others.
+      if (!result.options.text) result.options.text = arg;
       continue;
     }
     if (arg == "--") {
       optionsEnded = true;
       continue;
     }
-
     // "--name=value", "-xVALUE", or the name alone.
-    std::string name = arg;
+    const bool isLong = arg.compare(0, 2, "--") == 0;
+    const auto eq = isLong ? arg.find('=') : std::string::npos;
+    const std::string name = isLong ? arg.substr(0, eq) : arg.substr(0, 2);
     std::optional<std::string> value;
-    if (arg.rfind("--", 0) == 0) {
-      if (const auto eq = arg.find('='); eq != std::string::npos) {
-        name = arg.substr(0, eq);
-        value = arg.substr(eq + 1);
-      }
-    } else if (arg.size() > 2) {
-      name = arg.substr(0, 2);
-      value = arg.substr(2);
+    if (eq != std::string::npos) value = arg.substr(eq + 1);
+    if (!isLong && arg.size() > 2) value = arg.substr(2);
+    const OptionEntry* option = Find(name);
+    const bool takesValue = option != nullptr && !option->value.empty();
+    if (option == nullptr || (!takesValue && value)) return usageError("unknown option " + Q(arg));
+    if (option->opt == Opt::kHelp || option->opt == Opt::kVersion) {
+      result.action = option->opt == Opt::kHelp ? ParsedCommandLine::Action::kHelp
+                                                : ParsedCommandLine::Action::kVersion;
+      return result;
     }
-    const OptionName* option = Find(name);
-    if (option == nullptr || (!option->takesValue && value)) {
-      return UsageError("unknown option " + Q(arg));
-    }
-    if (option->takesValue && !value) {
+    if (takesValue && !value) {
       if (i + 1 >= args.size()) {
-        return UsageError(option->opt == Opt::kOutput || option->opt == Opt::kReadFrom
-                              ? "option " + name + " needs a file name"
-                              : "option " + name + " needs a value");
+        return usageError("option " + name +
+                          (option->value == "FILE" ? " needs a file name" : " needs a value"));
       }
       value = args[++i];
     }
-    const std::string v = value.value_or("");
-    const std::string bad = "bad " + name + " " + Q(v) + ": ";
-
-    switch (option->opt) {
-      case Opt::kHelp:
-        result.action = ParsedCommandLine::Action::kHelp;
-        return result;
-      case Opt::kVersion:
-        result.action = ParsedCommandLine::Action::kVersion;
-        return result;
-      case Opt::kMatrix:
-        o.matrix = true;
-        break;
-      case Opt::kInfo:
-        o.info = true;
-        break;
-      case Opt::kInvert:
-        o.invert = true;
-        break;
-      case Opt::kStrictVersion:
-        o.strictVersion = true;
-        break;
-      case Opt::kEncoding: {
-        const std::string e = Lower(v);
-        if (e == "ansi") {
-          o.encoding = InputEncoding::kAnsi;
-        } else if (e == "utf8") {
-          o.encoding = InputEncoding::kUtf8;
-        } else if (e == "raw") {
-          o.encoding = InputEncoding::kRaw;
-        } else {
-          return UsageError(bad + "use ansi, utf8 or raw");
-        }
-        break;
-      }
-      case Opt::kSymbolVersion: {
-        const auto n = SmallNumber(v, 0, 40);
-        if (!n) return UsageError(bad + "use 0 (automatic) to 40");
-        o.version = *n;
-        break;
-      }
-      case Opt::kLevel: {
-        static const std::string_view kLevels = "LMQH";
-        const auto pos =
-            v.size() == 1
-                ? kLevels.find(static_cast<char>(std::toupper(static_cast<unsigned char>(v[0]))))
-                : std::string_view::npos;
-        if (pos == std::string_view::npos) return UsageError(bad + "use L, M, Q or H");
-        o.level = static_cast<int>(pos) + 1;
-        break;
-      }
-      case Opt::kMask:
-        if (Lower(v) == "auto") {
-          o.mask = -1;
-        } else if (const auto n = SmallNumber(v, 0, 7)) {
-          o.mask = *n;
-        } else {
-          return UsageError(bad + "use auto or 0 to 7");
-        }
-        break;
-      case Opt::kSize: {
-        const auto n = SmallNumber(v, 1, kMaxScale);
-        if (!n) return UsageError(bad + "use 1 to " + std::to_string(kMaxScale));
-        o.style.scale = *n;
-        sizeGiven = true;
-        break;
-      }
-      case Opt::kMargin: {
-        const auto n = SmallNumber(v, 0, kMaxMargin);
-        if (!n) return UsageError(bad + "use 0 to " + std::to_string(kMaxMargin));
-        o.margin = *n;
-        break;
-      }
-      case Opt::kDpi: {
-        const auto n = SmallNumber(v, 1, kMaxDpi);
-        if (!n) return UsageError(bad + "use 1 to " + std::to_string(kMaxDpi));
-        o.style.dpi = *n;
-        dpiGiven = true;
-        break;
-      }
-      case Opt::kType: {
-        const std::string t = Upper(v);
-        const auto* found = std::find_if(std::begin(kTypes), std::end(kTypes),
-                                         [&](const TypeName& n) { return n.name == t; });
-        if (found == std::end(kTypes)) {
-          return UsageError(bad + "use PNG, SVG, EPS, PGM, UTF8, ANSIUTF8, ANSI or ASCII");
-        }
-        typeGiven = found->type;
-        if (found->invert) o.invert = true;
-        break;
-      }
-      case Opt::kOutput:
-        if (v.empty()) return UsageError("option " + name + " needs a file name");
-        o.outputFile = v;
-        break;
-      case Opt::kReadFrom:
-        if (v.empty()) return UsageError("option " + name + " needs a file name");
-        o.inputFile = v;
-        break;
-      case Opt::kForeground:
-      case Opt::kBackground: {
-        const auto colour = ParseRgba(v);
-        if (!colour) return UsageError(bad + "use RRGGBB or RRGGBBAA in hexadecimal");
-        (option->opt == Opt::kForeground ? o.style.foreground : o.style.background) = *colour;
-        colourGiven = true;
-        break;
-      }
+    if (std::string why = Apply(*option, name, value.value_or(""), result.options, given);
+        !why.empty()) {
+      return usageError(std::move(why));
     }
   }
-
-  if (positional.size() > 1) {
-    return UsageError("one text argument expected, got " + std::to_string(positional.size()) +
-                      " (quote a text with blanks)");
-  }
-  if (positional.size() == 1 && positional[0] != "-") o.text = positional[0];
-  if (o.text && o.inputFile) return UsageError("give the text or -r FILE, not both");
-
-  // The type: -t, else -o's name, else the terminal; reports alone draw nothing.
-  if (typeGiven) {
-    o.type = typeGiven;
-  } else if (!o.outputFile.empty()) {
-    o.type = TypeOfExtension(o.outputFile).value_or(OutputType::kPng);
-  } else if (o.info || o.matrix) {
-    o.type.reset();
-  } else {
-    o.type = OutputType::kUtf8;
-  }
-
-  // What a type cannot show is an error rather than silently dropped: it
-  // would hide a forgotten -o or -t.
-  const bool text = o.type && IsTextType(*o.type);
-  if (sizeGiven && (!o.type || text))
-    return UsageError("-s/--size needs a picture type (-t or -o)");
-  if (dpiGiven && !(o.type == OutputType::kPng || o.type == OutputType::kSvg)) {
-    return UsageError("-d/--dpi applies to PNG and SVG only");
-  }
-  if (colourGiven &&
-      !(o.type == OutputType::kPng || o.type == OutputType::kSvg || o.type == OutputType::kEps)) {
-    return UsageError("--foreground/--background apply to PNG, SVG and EPS only");
-  }
-  if (o.invert && !(text && o.type != OutputType::kAnsi)) {
-    return UsageError("--invert applies to UTF8, ANSIUTF8 and ASCII only");
-  }
-  if (o.type && !text && o.outputFile.empty()) {
-    if (o.type == OutputType::kPng || o.type == OutputType::kPgm) {
-      return UsageError("a binary picture needs -o FILE (-o - for standard output)");
-    }
+  if (std::string why = Finish(result.options, given); !why.empty()) {
+    return usageError(std::move(why));
   }
   return result;
-}
-
-std::string VersionText() {
-  return "kestrune-qr " KESTRUNE_VERSION
-         "\n"
-         "Copyright (C) the Kestrune authors.\n"
-         "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-         "This is free software: you are free to change and redistribute it.\n"
-         "There is NO WARRANTY, to the extent permitted by law.\n";
-}
-
-std::string UsageText() {
-  return "Usage: kestrune-qr [OPTION]... [TEXT | -]\n"
-         "Encode TEXT (standard input when it is missing or \"-\") as a QR code.\n"
-         "\n"
-         "Options:\n"
-         "  -o, --output=FILE         write to FILE atomically; \"-\" is standard output\n"
-         "  -r, --read-from=FILE      read the text from FILE\n"
-         "  -t, --type=TYPE           PNG, SVG, EPS, PGM, UTF8, ANSIUTF8, ANSI or ASCII\n"
-         "                            (UTF8i, ANSIUTF8i, ASCIIi: inverted); default: after\n"
-         "                            the -o name (.png .svg .eps .pgm, else PNG), UTF8\n"
-         "                            on the terminal without -o\n"
-         "  -s, --size=1..40          pixels per module of a picture (default 8)\n"
-         "  -m, --margin=0..100       quiet zone in modules (default 4)\n"
-         "  -d, --dpi=N               resolution stated in a PNG, size of an SVG\n"
-         "  -l, --level=L|M|Q|H       error correction level (default M)\n"
-         "  -v, --symbol-version=0..40\n"
-         "                            smallest symbol version, 0 = automatic (default)\n"
-         "      --strict-version      exactly the -v version: fail if the text needs more\n"
-         "      --mask=auto|0..7      mask pattern (default auto)\n"
-         "      --encoding=ansi|utf8|raw\n"
-         "                            ansi: UTF-8 text to code page 936 (default);\n"
-         "                            utf8: UTF-8 text; raw: the bytes untouched\n"
-         "      --foreground=RRGGBB[AA], --background=RRGGBB[AA]\n"
-         "                            colours of PNG, SVG and EPS (EPS without alpha)\n"
-         "      --invert              text types: dark modules as blocks or \"##\" (for\n"
-         "                            dark text on a light background)\n"
-         "      --matrix              print the module matrix as rows of 0 and 1 (1 dark),\n"
-         "                            without the quiet zone\n"
-         "      --info                print version, level, mask, segments and data bits\n"
-         "  -h, --help                display this help and exit\n"
-         "  -V, --version             output version information and exit\n"
-         "\n"
-         "UTF8 draws two module rows per line with light modules as blocks, so the code\n"
-         "scans on a terminal with light text on a dark background.  Standard input is\n"
-         "taken as it is, a final newline included.  When the conversion replaces input\n"
-         "(malformed UTF-8, characters code page 936 lacks), one line on standard error\n"
-         "says how much.\n"
-         "\n"
-         "Exit status: 0 done, 1 the text does not fit (or a file could not be read or\n"
-         "written), 2 wrong usage.\n";
 }
 
 }  // namespace kestrune

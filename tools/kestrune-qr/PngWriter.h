@@ -8,9 +8,8 @@
 namespace kestrune {
 
 // The bytes of a 1-bit greyscale PNG of the picture (black dark, white light;
-// grey counts as light), `scale` pixels per picture pixel (below 1 means 1),
-// compressed at zlib's default level; "" if libpng reports an error or memory
-// runs out.
+// grey counts as light), `scale` pixels per picture pixel (below 1 means 1, above 56 means 56),
+// compressed by libdeflate; "" if memory runs out.
 std::string PngImage(const mdlFakeBarCode::Picture& picture, int scale);
 
 // The same at style.scale; other colours than opaque black on white make a

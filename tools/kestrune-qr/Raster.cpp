@@ -31,10 +31,10 @@ mdlFakeBarCode::Picture WithMargin(const mdlFakeBarCode::Picture& picture, int m
   const int width = side + 2 * margin;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * width, mdlFakeBarCode::kWhite);
   for (int y = 0; y < side; ++y) {
-    for (int x = 0; x < side; ++x) {
-      pixels[static_cast<std::size_t>(y + margin) * width + x + margin] =
-          picture.At(x + kEncoderMargin, y + kEncoderMargin);
-    }
+    const std::uint8_t* from =
+        &picture.Pixels()[static_cast<std::size_t>(y + kEncoderMargin) * picture.Width() +
+                          kEncoderMargin];
+    std::copy_n(from, side, &pixels[static_cast<std::size_t>(y + margin) * width + margin]);
   }
   return mdlFakeBarCode::Picture(width, width, std::move(pixels));
 }

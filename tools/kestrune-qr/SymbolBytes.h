@@ -18,6 +18,11 @@ struct SymbolBytes {
   std::size_t invalidSequences = 0;
   // Well-formed characters code page 936 cannot hold (each became one "?").
   std::size_t unmappedCharacters = 0;
+  // Where the first of these begins in the input, counted from 0; npos when
+  // nothing was replaced.
+  std::size_t firstReplaced = std::string::npos;
+
+  bool Replaced() const { return invalidSequences + unmappedCharacters > 0; }
 };
 
 // kAnsi: the input read as UTF-8 and converted to code page 936 (characters
@@ -26,8 +31,11 @@ struct SymbolBytes {
 // replaced.
 SymbolBytes ToSymbolBytes(std::string_view input, InputEncoding encoding);
 
-// One line for standard error saying how much the conversion replaced, ending
-// in a newline; "" when nothing was replaced.
-std::string ReplacementNotice(const SymbolBytes& converted, InputEncoding encoding);
+// What the conversion replaced, as a sentence for standard error without
+// the program's name or a newline: "replaced 2 characters code page 936
+// cannot hold by "?"" with `lossy`, else why the conversion fails, with the
+// count and the byte (from 1) where the first replaced input begins.  ""
+// when nothing was replaced.
+std::string ReplacementNotice(const SymbolBytes& converted, InputEncoding encoding, bool lossy);
 
 }  // namespace kestrune

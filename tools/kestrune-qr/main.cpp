@@ -2,10 +2,10 @@
 // kestrune-qr: the program's QR encoder on the command line.
 
 #include <csignal>
-#include <iostream>
 #include <string>
 #include <vector>
 
+#include "ToolIo.h"
 #include "ToolMain.h"
 
 int main(int argc, char** argv) {
@@ -13,5 +13,7 @@ int main(int argc, char** argv) {
   // output reports, instead of the signal ending the program silently.
   std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return kestrune::ToolMain(args, std::cin, std::cout, std::cerr);
+  kestrune::FdSource in(0);
+  kestrune::FdSink out(1), err(2);
+  return kestrune::ToolMain(args, in, out, err);
 }

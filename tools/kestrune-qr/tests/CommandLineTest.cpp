@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "CommandLine.h"
+#include "ToolIo.h"
 #include "ToolMain.h"
 
 namespace kestrune {
@@ -35,6 +35,8 @@ TEST_P(GoodCommandLineTest, SetsOptions) {
   EXPECT_EQ(got.text, want.text);
   EXPECT_EQ(got.inputFile, want.inputFile);
   EXPECT_EQ(got.encoding, want.encoding);
+  EXPECT_EQ(got.lossy, want.lossy);
+  EXPECT_EQ(got.batch, want.batch);
   EXPECT_EQ(got.version, want.version);
   EXPECT_EQ(got.strictVersion, want.strictVersion);
   EXPECT_EQ(got.margin, want.margin);
@@ -54,7 +56,22 @@ TEST_P(GoodCommandLineTest, SetsOptions) {
 const GoodLine kGoodLines[] = {
     {"Defaults", {}, [](ToolOptions&) {}},
     {"TextArgument", {"0308001000032"}, [](ToolOptions& o) { o.text = "0308001000032"; }},
-    {"DashIsStandardInput", {"-"}, [](ToolOptions&) {}},
+    // As in qrencode: "-" is a text, the first text is taken and the others
+    // passed over, and a text wins over -r.
+    {"DashIsAText", {"-"}, [](ToolOptions& o) { o.text = "-"; }},
+    {"FirstOfTwoTexts", {"a", "b"}, [](ToolOptions& o) { o.text = "a"; }},
+    {"FirstTextAroundOptions",
+     {"abc", "-l", "H", "def"},
+     [](ToolOptions& o) {
+       o.text = "abc";
+       o.level = 4;
+     }},
+    {"TextBesideReadFrom",
+     {"-r", "list.txt", "A"},
+     [](ToolOptions& o) {
+       o.text = "A";
+       o.inputFile = "list.txt";
+     }},
     {"EmptyTextArgument", {""}, [](ToolOptions& o) { o.text = ""; }},
     {"TextAfterDoubleDash", {"--", "-5"}, [](ToolOptions& o) { o.text = "-5"; }},
     {"EncodingUtf8",
@@ -63,10 +80,37 @@ const GoodLine kGoodLines[] = {
        o.text = "x";
        o.encoding = InputEncoding::kUtf8;
      }},
-    {"EncodingRawWithEquals",
-     {"--encoding=raw"},
-     [](ToolOptions& o) { o.encoding = InputEncoding::kRaw; }},
-    {"EncodingAnsiUpperCase", {"--encoding", "ANSI"}, [](ToolOptions&) {}},
+    {"EncodingRawAfterAnsi", {"--encoding=ansi", "--encoding=raw"}, [](ToolOptions&) {}},
+    {"EncodingAnsiUpperCase",
+     {"--encoding", "ANSI", "--lossy"},
+     [](ToolOptions& o) {
+       o.encoding = InputEncoding::kAnsi;
+       o.lossy = true;
+     }},
+    {"BatchToTheTerminal", {"--batch"}, [](ToolOptions& o) { o.batch = true; }},
+    {"BatchPatternIsPng",
+     {"--batch", "-r", "list.txt", "-o", "out/%n-100%%"},
+     [](ToolOptions& o) {
+       o.batch = true;
+       o.inputFile = "list.txt";
+       o.outputFile = "out/%n-100%%";
+       o.type = OutputType::kPng;
+     }},
+    {"BatchSvgPattern",
+     {"--batch", "-o", "code-%n.svg", "-s", "2"},
+     [](ToolOptions& o) {
+       o.batch = true;
+       o.outputFile = "code-%n.svg";
+       o.type = OutputType::kSvg;
+       o.style.scale = 2;
+     }},
+    {"BatchTextToStandardOutput",
+     {"--batch", "-t", "ASCII", "-o", "-"},
+     [](ToolOptions& o) {
+       o.batch = true;
+       o.type = OutputType::kAscii;
+       o.outputFile = "-";
+     }},
     {"VersionForty", {"--symbol-version", "40"}, [](ToolOptions& o) { o.version = 40; }},
     {"VersionZeroWithEquals", {"--symbol-version=0"}, [](ToolOptions&) {}},
     {"LevelLowerCase", {"--level", "h"}, [](ToolOptions& o) { o.level = 4; }},
@@ -238,7 +282,6 @@ const BadLine kBadLines[] = {
     {"UnknownLongOption", {"--bogus"}, "unknown option \"--bogus\""},
     {"UnknownShortOption", {"-x"}, "unknown option"},
     {"ValueOnFlag", {"--matrix=1"}, "unknown option"},
-    {"TwoTexts", {"a", "b"}, "one text argument"},
     {"VersionWithoutValue", {"-v"}, "-v needs a value"},
     {"VersionTooBig", {"-v", "41"}, "bad -v"},
     {"VersionNegative", {"--symbol-version", "-1"}, "bad --symbol-version"},
@@ -259,7 +302,15 @@ const BadLine kBadLines[] = {
     {"InvertOnPicture", {"--invert", "-o", "a.png"}, "--invert applies to"},
     {"InvertOnAnsi", {"--invert", "-t", "ANSI"}, "--invert applies to"},
     {"PngToTheTerminal", {"-t", "PNG", "A"}, "a binary picture needs -o FILE"},
-    {"TextAndFile", {"-r", "list.txt", "A"}, "the text or -r FILE, not both"},
+    {"BatchWithText", {"--batch", "A"}, "--batch reads its lines from -r FILE"},
+    {"BatchPngToStandardOutput", {"--batch", "-o", "-"}, "--batch writes pictures to -o PATTERN"},
+    {"BatchSvgToTheTerminal", {"--batch", "-t", "SVG"}, "--batch writes pictures to -o PATTERN"},
+    {"BatchPatternWithoutNumber", {"--batch", "-o", "a.png"}, "needs %n"},
+    {"BatchPatternPercentThenN", {"--batch", "-o", "%%n.png"}, "needs %n"},
+    {"BatchPatternUnknownPercent", {"--batch", "-o", "%n-%d.png"}, "bad -o pattern \"%n-%d.png\""},
+    {"BatchPatternEndsInPercent", {"--batch", "-o", "%n%"}, "bad -o pattern"},
+    {"LossyTakesNoValue", {"--lossy=yes"}, "unknown option"},
+    {"AliasNeedsItsValue", {"--scale"}, "--scale needs a value"},
     {"ReadFromWithoutFile", {"-r"}, "-r needs a file name"},
     {"LevelUnknown", {"--level", "X"}, "bad --level"},
     {"LevelTwoLetters", {"--level", "MM"}, "bad --level"},
@@ -300,14 +351,14 @@ class ToolRunTest : public ::testing::TestWithParam<ToolRun> {};
 
 TEST_P(ToolRunTest, ExitStatusAndMessage) {
   const ToolRun& run = GetParam();
-  std::istringstream in(run.input);
-  std::ostringstream out, err;
+  StringSource in(run.input);
+  StringSink out, err;
   EXPECT_EQ(ToolMain(run.args, in, out, err), run.status);
-  EXPECT_NE(out.str().find(run.out), std::string::npos) << out.str();
+  EXPECT_NE(out.text.find(run.out), std::string::npos) << out.text;
   if (*run.err == '\0') {
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(err.text, "");
   } else {
-    EXPECT_NE(err.str().find(run.err), std::string::npos) << err.str();
+    EXPECT_NE(err.text.find(run.err), std::string::npos) << err.text;
   }
 }
 
@@ -333,7 +384,23 @@ const ToolRun kRuns[] = {
     {"BadValueShowsUsage", {"--level", "Z", "x"}, "", kExitUsage, "", "bad --level \"Z\""},
     {"InfoFromArgument", {"--info", "HELLO"}, "", kExitOk, "version: 1\nlevel: M\n", ""},
     {"InfoFromStandardInput", {"--info"}, "HELLO WORLD", kExitOk, "version: 1", ""},
-    {"InfoFromDash", {"--info", "-", "--level", "Q"}, "12345", kExitOk, "level: Q", ""},
+    {"DashIsTheText",
+     {"--info", "-", "--level", "Q"},
+     "12345",
+     kExitOk,
+     "level: Q\nmask: 0\nsegments: alphanumeric 1\n",
+     ""},
+    // No input is an error, as in qrencode, not a symbol of nothing.
+    {"EmptyTextArgument", {""}, "", kExitFailure, "", "kestrune-qr: No input data.\n"},
+    {"EmptyStandardInput", {"--info"}, "", kExitFailure, "", "kestrune-qr: No input data.\n"},
+    {"EmptyFile", {"-r", "/dev/null"}, "", kExitFailure, "", "kestrune-qr: No input data.\n"},
+    {"EmptyBatch", {"--batch"}, "\n\r\n\n", kExitFailure, "", "kestrune-qr: No input data.\n"},
+    {"TextWinsOverReadFrom",
+     {"--info", "-r", "/nonexistent", "12345"},
+     "",
+     kExitOk,
+     "numeric 5",
+     ""},
     {"TooLongForVersionOneH",
      {"-v", "1", "--strict-version", "--level", "H", std::string(30, 'a')},
      "",
@@ -404,57 +471,98 @@ const ToolRun kRuns[] = {
      "cannot write /nonexistent-folder/x.png"},
 };
 
-// --- what the conversion replaced, one line on standard error ---
+// --- a conversion that would replace input: refused, or done with --lossy ---
 
 const ToolRun kReplacements[] = {
-    {"InvalidUtf8ToAnsi",
-     {"--info"},
+    // Bytes are taken as given unless a conversion is asked for.
+    {"RawKeepsAnyByte", {"--info"}, "\xff\xc0\x80", kExitOk, "segments: byte 3", ""},
+    {"InvalidUtf8ToAnsiRefused",
+     {"--encoding", "ansi", "--info"},
+     "A\xff\xfe"
+     "B",
+     kExitFailure,
+     "",
+     "kestrune-qr: the conversion to code page 936 would replace 2 invalid UTF-8 sequences, the "
+     "first at byte 2 (--lossy replaces them by \"?\")\n"},
+    {"CharactersCodePageLacksRefused",
+     {"--encoding", "ansi", "--info", "工A😀工😀"},
+     "",
+     kExitFailure,
+     "",
+     "would replace 2 characters code page 936 cannot hold, the first at byte 5 "},
+    {"BothKindsRefusedFirstIsTheCharacter",
+     {"--encoding", "ansi"},
+     "x😀\xc0?",
+     kExitFailure,
+     "",
+     "would replace 1 invalid UTF-8 sequence and 1 character code page 936 cannot hold, the first "
+     "at byte 2 "},
+    {"InvalidUtf8ToUtf8Refused",
+     {"--encoding", "utf8", "--info"},
+     "AB\xed\xa0\x80",  // an encoded surrogate: one ill-formed sequence per byte
+     kExitFailure,
+     "",
+     "kestrune-qr: the conversion to UTF-8 would replace 3 invalid UTF-8 sequences, the first at "
+     "byte 3 (--lossy replaces them by U+FFFD)\n"},
+    {"TruncatedSequenceAtTheEnd",
+     {"--encoding", "utf8"},
+     "工\xe5\xb7",
+     kExitFailure,
+     "",
+     "1 invalid UTF-8 sequence, the first at byte 4 "},
+    {"InvalidUtf8ToAnsiLossy",
+     {"--encoding", "ansi", "--lossy", "--info"},
      "A\xff\xfe"
      "B",
      kExitOk,
      "version: 1",
      "kestrune-qr: replaced 2 invalid UTF-8 sequences by \"?\"\n"},
-    {"CharactersCodePageLacks",
-     {"--info", "A😀工😀"},
+    {"CharactersCodePageLacksLossy",
+     {"--encoding", "ansi", "--lossy", "--info", "A😀工😀"},
      "",
      kExitOk,
      "version: 1",
      "kestrune-qr: replaced 2 characters code page 936 cannot hold by \"?\"\n"},
-    {"BothKindsInOneLine",
-     {"--info"},
+    {"BothKindsInOneLineLossy",
+     {"--encoding", "ansi", "--lossy", "--info"},
      "\xc0😀?",
      kExitOk,
      "version: 1",
      "kestrune-qr: replaced 1 invalid UTF-8 sequence and 1 character code page 936 cannot hold "
      "by \"?\"\n"},
     {"WellFormedReplacementCharacterToAnsi",
-     {"--info", "\xef\xbf\xbd"},
+     {"--encoding", "ansi", "--info", "\xef\xbf\xbd"},
      "",
-     kExitOk,
-     "version: 1",
-     "kestrune-qr: replaced 1 character code page 936 cannot hold by \"?\"\n"},
-    {"InvalidUtf8ToUtf8",
-     {"--encoding", "utf8", "--info"},
-     "A\xed\xa0\x80",  // an encoded surrogate: one ill-formed sequence per byte
+     kExitFailure,
+     "",
+     "1 character code page 936 cannot hold, the first at byte 1 "},
+    {"InvalidUtf8ToUtf8Lossy",
+     {"--encoding", "utf8", "--lossy", "--info"},
+     "A\xed\xa0\x80",
      kExitOk,
      "version: 1",
      "kestrune-qr: replaced 3 invalid UTF-8 sequences by U+FFFD\n"},
     {"NoticeAlsoWhenTheTextDoesNotFit",
-     {"-v", "1", "--strict-version", "--level", "H", "\xff" + std::string(30, 'a')},
+     {"-v", "1", "--strict-version", "--level", "H", "--encoding", "ansi", "--lossy",
+      "\xff" + std::string(30, 'a')},
      "",
      kExitFailure,
      "",
      "kestrune-qr: replaced 1 invalid UTF-8 sequence by \"?\"\n"},
     // Nothing replaced: question marks and U+FFFD of the text itself, € and
-    // Chinese in code page 936, any byte in raw.
-    {"OwnQuestionMarksToAnsi", {"--info", "工?€?"}, "", kExitOk, "version: 1", ""},
+    // Chinese in code page 936.
+    {"OwnQuestionMarksToAnsi",
+     {"--encoding", "ansi", "--info", "工?€?"},
+     "",
+     kExitOk,
+     "version: 1",
+     ""},
     {"OwnReplacementCharacterToUtf8",
      {"--encoding", "utf8", "--info", "?\xef\xbf\xbd"},
      "",
      kExitOk,
      "version: 1",
      ""},
-    {"RawReplacesNothing", {"--encoding", "raw", "--info"}, "\xff\xc0", kExitOk, "version: 1", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Replacements, ToolRunTest, ::testing::ValuesIn(kReplacements),

@@ -5,7 +5,8 @@
 // mask is 0, so each case first finds the mask qrencode chose (the one at
 // which the two ASCII drawings agree) and then compares every type at it.
 // Pictures are also read back on their own: PNG by zxing-cpp, EPS rendered
-// by ghostscript, SVG through its path.
+// by ghostscript, SVG through its path.  A table of invocations checks that
+// both programs read the arguments and the input alike.
 
 #include <gtest/gtest.h>
 
@@ -226,6 +227,113 @@ TEST_P(QrencodePeerTest, EpsRendersAsThePng) {
 
 INSTANTIATE_TEST_SUITE_P(Options, QrencodePeerTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<PeerCase>& info) {
+                           return info.param.name;
+                         });
+
+// --- the same invocation of both programs: exit status and the bytes read back ---
+
+struct Invocation {
+  const char* name;
+  Args args;  // given to both, after -o FILE
+  std::string input;
+  int status;            // of both programs
+  std::string bytes;     // what the symbol carries when status is 0
+  Args oursOnly = {};    // kestrune-qr's own options: qrencode is not run
+  const char* err = "";  // part of kestrune-qr's standard error
+};
+
+void PrintTo(const Invocation& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::string EveryHighByte() {
+  std::string bytes;
+  for (int b = 0x80; b <= 0xff; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+
+const Invocation kInvocations[] = {
+    // The input's bytes go into the symbol untouched.
+    {"AccentUntouched", {"café"}, "", 0, "caf\xc3\xa9"},
+    {"Utf8LinkUntouched", {"https://example.org/路径?q=é"}, "", 0, "https://example.org/路径?q=é"},
+    {"HighBytesFromStandardInput", {}, EveryHighByte(), 0, EveryHighByte()},
+    // No input is an error.
+    {"EmptyText", {""}, "", 1, "", {}, "No input data."},
+    {"EmptyStandardInput", {}, "", 1, "", {}, "No input data."},
+    {"EmptyFile", {"-r", "/dev/null"}, "", 1, "", {}, "No input data."},
+    // "-" is a text; the first text is taken; a text wins over -r.
+    {"Dash", {"-"}, "from standard input", 0, "-"},
+    {"TwoTexts", {"first", "second"}, "", 0, "first"},
+    {"TextsAroundAnOption", {"abc", "-l", "H", "def"}, "", 0, "abc"},
+    {"TextWinsOverReadFrom", {"-r", "/nonexistent/list.txt", "abc"}, "", 0, "abc"},
+    {"StandardInputWithItsNewline", {}, "0308001000032\n", 0, "0308001000032\n"},
+    // A conversion asked for that would lose characters fails.
+    {"ConversionThatLosesCharacters",
+     {"A😀"},
+     "",
+     1,
+     "",
+     {"--encoding", "ansi"},
+     "would replace 1 character code page 936 cannot hold, the first at byte 2"},
+    {"ConversionThatLosesCharactersLossy",
+     {"A😀"},
+     "",
+     0,
+     "A?",
+     {"--encoding", "ansi", "--lossy"},
+     "replaced 1 character code page 936 cannot hold by \"?\""},
+};
+
+class QrencodeInvocationTest : public ::testing::TestWithParam<Invocation> {
+ protected:
+  void SetUp() override {
+    if (GetParam().oursOnly.empty() && std::system("command -v qrencode >/dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "qrencode is not installed (scripts/install-deps test)";
+    }
+    dir_ = testing::MakeTempFolder("qrencode-invocation");
+    ASSERT_FALSE(dir_.empty());
+  }
+  void TearDown() override {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+
+  // Runs the program; the bytes its PNG carries, or none.
+  std::optional<std::string> Run(Args argv, const fs::path& png, testing::Outcome& outcome) {
+    argv.insert(argv.end(), {"-o", png.string()});
+    argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+    outcome = testing::RunProcess(argv, GetParam().input, dir_);
+    if (outcome.status != 0) return std::nullopt;
+    const auto read = testing::ParsePng(testing::ReadWholeFile(png));
+    if (!read) return std::nullopt;
+    return testing::ReadQrBytes(read->image);
+  }
+
+  fs::path dir_;
+};
+
+TEST_P(QrencodeInvocationTest, SameStatusAndBytes) {
+  const Invocation& c = GetParam();
+  Args ours = {KESTRUNE_QR_TOOL};
+  ours.insert(ours.end(), c.oursOnly.begin(), c.oursOnly.end());
+  testing::Outcome outcome;
+  const auto oursBytes = Run(ours, dir_ / "ours.png", outcome);
+  EXPECT_EQ(outcome.status, c.status) << outcome.err;
+  EXPECT_NE(outcome.err.find(c.err), std::string::npos) << outcome.err;
+  if (c.status == 0) {
+    EXPECT_EQ(oursBytes, c.bytes);
+  } else {
+    EXPECT_FALSE(fs::exists(dir_ / "ours.png"));
+  }
+  if (!c.oursOnly.empty()) return;
+  const auto theirsBytes = Run({"qrencode"}, dir_ / "theirs.png", outcome);
+  EXPECT_EQ(outcome.status, c.status) << "qrencode: " << outcome.err;
+  if (c.status == 0) {
+    EXPECT_EQ(theirsBytes, c.bytes) << "qrencode";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Invocations, QrencodeInvocationTest, ::testing::ValuesIn(kInvocations),
+                         [](const ::testing::TestParamInfo<Invocation>& info) {
                            return info.param.name;
                          });
 

@@ -84,31 +84,48 @@ TEST_P(RoundTripTest, ReaderGetsExpectedBytes) {
 const std::string kOrderNumberAnsi = FromHex("b9a4d7f7b5a5bac530333038303031303030303332");
 const std::string kOrderNumberUtf8 = FromHex("e5b7a5e4bd9ce58d95e58fb730333038303031303030303332");
 
+// Every byte from 0x80 to 0xFF, which no conversion may touch by default.
+std::string HighBytes() {
+  std::string bytes;
+  for (int b = 0x80; b <= 0xff; ++b) bytes += static_cast<char>(b);
+  return bytes;
+}
+const std::string kHighBytes = HighBytes();
+
 const RoundTrip kRoundTrips[] = {
     {"Ascii", {"HELLO WORLD"}, "", "HELLO WORLD"},
-    {"ChineseAnsiByDefault", {"工作单号0308001000032"}, "", kOrderNumberAnsi},
+    // Without --encoding the bytes go in as given, as qrencode puts them.
+    {"ChineseBytesByDefault", {"工作单号0308001000032"}, "", kOrderNumberUtf8},
+    {"AccentBytesByDefault", {"café"}, "", "caf\xc3\xa9"},
+    {"HighBytesByDefault", {}, kHighBytes, kHighBytes},
     {"ChineseAnsi", {"--encoding", "ansi", "工作单号0308001000032"}, "", kOrderNumberAnsi},
     {"ChineseUtf8", {"--encoding", "utf8", "工作单号0308001000032"}, "", kOrderNumberUtf8},
     {"ExportedListAnsi",
-     {"工作单号-[后坛]03080010000320000001-[后坛]000002"},
+     {"--encoding", "ansi", "工作单号-[后坛]03080010000320000001-[后坛]000002"},
      "",
      FromHex("b9a4d7f7b5a5bac52d5bbaf3ccb35d30333038303031303030303332303030303030312d5bbaf3ccb35d"
              "303030303032")},
-    {"DistrictWordsAnsi", {"台区后坛装表"}, "", FromHex("cca8c7f8baf3ccb3d7b0b1ed")},
-    {"EmojiBecomesQuestionMark", {"A😀B"}, "", "A?B"},
-    {"Utf8RepairsMalformedInput", {"--encoding", "utf8"}, "A\xff", "A\xef\xbf\xbd"},
+    {"DistrictWordsAnsi",
+     {"--encoding", "ansi", "台区后坛装表"},
+     "",
+     FromHex("cca8c7f8baf3ccb3d7b0b1ed")},
+    {"EmojiBecomesQuestionMarkWhenLossy", {"--encoding", "ansi", "--lossy", "A😀B"}, "", "A?B"},
+    {"Utf8RepairsMalformedInputWhenLossy",
+     {"--encoding", "utf8", "--lossy"},
+     "A\xff",
+     "A\xef\xbf\xbd"},
     {"RawStandardInputUntouched",
      {"--encoding", "raw"},
      std::string("\xb9\xa4\xff\x00z\n", 6),
      std::string("\xb9\xa4\xff\x00z\n", 6)},
-    {"StandardInputKeepsNewline", {}, "工作单号\n", FromHex("b9a4d7f7b5a5bac50a")},
-    {"DashReadsStandardInput", {"-", "--level", "H"}, "0308001000032", "0308001000032"},
+    {"StandardInputKeepsNewline", {}, "工作单号\n", FromHex("e5b7a5e4bd9ce58d95e58fb70a")},
+    {"DashIsTheText", {"-", "--level", "H"}, "0308001000032", "-"},
     {"FixedVersionLevelMask",
-     {"-v", "7", "--level", "Q", "--mask", "5", "工作单号0308001000032"},
+     {"-v", "7", "--level", "Q", "--mask", "5", "--encoding", "ansi", "工作单号0308001000032"},
      "",
      kOrderNumberAnsi},
     {"LongChineseText",
-     {std::string(600, 'x') + "工作单号"},
+     {"--encoding", "ansi", std::string(600, 'x') + "工作单号"},
      "",
      std::string(600, 'x') + FromHex("b9a4d7f7b5a5bac5")},
 };
@@ -206,7 +223,8 @@ TEST_F(ToolProcessTest, UsageErrorsExitTwoWithUsage) {
 
 TEST_F(ToolProcessTest, PngIsOneBitAndReadsBack) {
   const fs::path file = dir_ / "symbol.png";
-  const Outcome outcome = Run({"-o", file.string(), "--scale", "3", "工作单号0308001000032"});
+  const Outcome outcome =
+      Run({"-o", file.string(), "--scale", "3", "--encoding", "ansi", "工作单号0308001000032"});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.out + outcome.err, "");
   const auto read = testing::ParsePng(ReadAll(file));

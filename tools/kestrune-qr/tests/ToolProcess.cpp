@@ -23,6 +23,10 @@ std::string ReadWholeFile(const fs::path& path) {
   return s.str();
 }
 
+void WriteWholeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 fs::path MakeTempFolder(const std::string& prefix) {
   std::string pattern = (fs::path(::testing::TempDir()) / (prefix + "-XXXXXX")).string();
   if (mkdtemp(pattern.data()) == nullptr) return {};

@@ -20,6 +20,7 @@ Outcome RunProcess(const std::vector<std::string>& argv, const std::string& inpu
                    const std::filesystem::path& dir);
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
 
 // A fresh folder under the test's temporary folder.
 std::filesystem::path MakeTempFolder(const std::string& prefix);

@@ -143,10 +143,11 @@ TEST(PngWriterTest, HeaderFieldsAndPixelsAsImageMagickReadsThem) {
   EXPECT_EQ(image->pixels, expected);
 }
 
-// Row widths of 3, 9, 15 and 24 pixels: bits packed across byte boundaries,
-// a last byte padded, and whole bytes.
+// Row widths of 3, 9, 15, 24, 39 and 120 pixels: bits packed across byte
+// boundaries, a last byte padded, whole bytes, and a pixel of more bits than
+// a 32-bit word holds (40, the largest -s).
 TEST(PngWriterTest, EveryScaleDecodesToTheScaledPicture) {
-  for (int scale : {1, 3, 5, 8}) {
+  for (int scale : {1, 3, 5, 8, 13, 40}) {
     const auto read = testing::ParsePng(PngImage(Small(), scale));
     ASSERT_TRUE(read) << "scale " << scale;
     EXPECT_EQ(read->bitDepth, 1);

@@ -21,7 +21,7 @@ check() {
   COMPREPLY=()
   _kestrune_qr kestrune-qr "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   for want in "$@"; do
-    if ! printf '%s\n' "${COMPREPLY[@]}" | grep -qxF -- "$want"; then
+    if ! grep -qxF -- "$want" <<<"$(printf '%s\n' "${COMPREPLY[@]}")"; then
       echo "FAIL: '$line' does not offer '$want' (got: ${COMPREPLY[*]})"
       failed=1
     fi
@@ -33,9 +33,14 @@ check "kestrune-qr --type A" ANSIUTF8 ANSI ASCII
 check "kestrune-qr -l " L M Q H
 check "kestrune-qr --mask " auto 0 7
 check "kestrune-qr --encoding u" utf8
+check "kestrune-qr --encoding " raw ansi utf8
+check "kestrune-qr --ba" --batch
+check "kestrune-qr --lo" --lossy
+check "kestrune-qr --sc" --scale=
 check "kestrune-qr --sym" --symbol-version= --symversion=
 check "kestrune-qr --stri" --strict-version
 check "kestrune-qr -" -o -t -s -m -d -l -v -V -h
 check "kestrune-qr -r $folder/li" "$folder/list.txt"
+check "kestrune-qr --batch -o $folder/li" "$folder/list.txt"
 [ "$failed" = 0 ] && echo "completion: all rows pass"
 exit $failed
