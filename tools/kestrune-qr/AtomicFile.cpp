@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -81,9 +82,70 @@ bool FollowLinks(std::string& path, std::string& error) {
   return false;
 }
 
+// A file that is not there yet is written as an unnamed file in its folder
+// (O_TMPFILE) and then linked under its name, so it appears whole with one
+// folder entry made instead of a temporary's two, and a failed write leaves
+// nothing behind.  1 done, 0 failed with `error`, -1 not possible here (a
+// file system without O_TMPFILE, no /proc, the name taken meanwhile): the
+// caller then goes the way of a named temporary.
+int WriteUnnamedThenLink(const std::string& path, const std::string& bytes, mode_t mode,
+                         DeferredFlush* deferred, std::string& error) {
+  const std::string folder = FolderOf(path);
+  const int fd =
+      ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (fd < 0) return -1;
+  if (!WriteAll(fd, bytes) || ::fchmod(fd, mode) != 0 ||
+      (deferred == nullptr && ::fsync(fd) != 0)) {
+    error = std::strerror(errno);
+    ::close(fd);
+    return 0;
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const bool linked =
+      ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  const int failure = errno;
+  if (::close(fd) != 0 && linked) {
+    error = std::strerror(errno);
+    return 0;
+  }
+  if (!linked) {
+    // A full disk or quota fails the same way for a named temporary.
+    if (failure != ENOSPC && failure != EDQUOT) return -1;
+    error = std::strerror(failure);
+    return 0;
+  }
+  if (deferred != nullptr) deferred->Add(path);
+  return 1;
+}
+
 }  // namespace
 
-bool WriteFileAtomically(const std::string& given, const std::string& bytes, std::string& error) {
+void DeferredFlush::Add(const std::string& path) {
+  std::string folder = FolderOf(path);
+  if (folder.empty()) folder = ".";
+  if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) {
+    folders_.push_back(std::move(folder));
+  }
+}
+
+bool DeferredFlush::Flush(std::string& error) {
+  bool ok = true;
+  for (const std::string& folder : folders_) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = fd >= 0 && ::syncfs(fd) == 0;
+    const int failure = errno;
+    if (fd >= 0) ::close(fd);
+    if (!flushed && ok) {
+      ok = false;
+      error = folder + ": " + std::strerror(failure);
+    }
+  }
+  folders_.clear();
+  return ok;
+}
+
+bool WriteFileAtomically(const std::string& given, const std::string& bytes, std::string& error,
+                         DeferredFlush* deferred) {
   std::string path = given;
   if (!FollowLinks(path, error)) return false;
   struct stat existing {};
@@ -96,6 +158,11 @@ bool WriteFileAtomically(const std::string& given, const std::string& bytes, std
   if (exists && ::access(path.c_str(), W_OK) != 0) {
     error = std::strerror(errno);
     return false;
+  }
+
+  if (!exists) {
+    const int done = WriteUnnamedThenLink(path, bytes, NewFileMode(), deferred, error);
+    if (done >= 0) return done == 1;
   }
 
   // Hidden, so a folder listing or a file watcher does not take it for a
@@ -111,7 +178,8 @@ bool WriteFileAtomically(const std::string& given, const std::string& bytes, std
   }
   temp = pattern.data();
   const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();
-  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  bool ok =
+      WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && (deferred != nullptr || ::fsync(fd) == 0);
   int failure = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -131,6 +199,8 @@ bool WriteFileAtomically(const std::string& given, const std::string& bytes, std
   if (!ok) {
     ::unlink(temp.c_str());
     error = std::strerror(failure);
+  } else if (deferred != nullptr) {
+    deferred->Add(path);
   }
   return ok;
 }

@@ -1,8 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 #include <string>
+#include <vector>
 
 namespace kestrune {
+
+// The folders of files written with their flush to the disk put off, so
+// that a run writing many files flushes each file system once at its end
+// instead of every file on its own (one journal commit per file is most of
+// a batch's time on ext4).
+class DeferredFlush {
+ public:
+  // Remembers the folder of `path`, once.
+  void Add(const std::string& path);
+  // Flushes the file system of every folder added (syncfs); false with the
+  // first error in `error`.  The list is empty afterwards.
+  bool Flush(std::string& error);
+
+ private:
+  std::vector<std::string> folders_;
+};
 
 // Replaces the file at `path` by `bytes` as one step: the bytes go to a new
 // file in the same folder, are flushed to the disk, and that file is renamed
@@ -15,7 +32,10 @@ namespace kestrune {
 // that file.  A file with other hard links keeps them: it is written in
 // place once the temporary file has shown that the bytes fit.  A path that
 // is not a regular file (a device, a pipe) is written directly: renaming
-// over /dev/stdout or a named pipe would replace it.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error);
+// over /dev/stdout or a named pipe would replace it.  With `deferred`, the
+// new file is renamed into place without being flushed first and its folder
+// is added there; a reader still never sees part of a file.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
+                         DeferredFlush* deferred = nullptr);
 
 }  // namespace kestrune

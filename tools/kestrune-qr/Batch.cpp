@@ -80,6 +80,7 @@ int RunBatch(const ToolOptions& options, ByteSource& in, ByteSink& out, ByteSink
   const bool toFiles = !options.outputFile.empty() && options.outputFile != "-";
   std::string line;
   Encoded encoded;
+  DeferredFlush deferred;
   long number = 0, codes = 0, failures = 0;
   while (reader->Next(line, kMaxInputBytes)) {
     ++number;
@@ -93,7 +94,7 @@ int RunBatch(const ToolOptions& options, ByteSource& in, ByteSink& out, ByteSink
     } else if (EncodeText(line, options, encoder, encoded, err, where)) {
       made = WriteOutputs(encoded, options,
                           toFiles ? BatchFileName(options.outputFile, number) : options.outputFile,
-                          encoder, out, err, where);
+                          encoder, out, err, where, &deferred);
     }
     made ? ++codes : ++failures;
   }
@@ -105,6 +106,11 @@ int RunBatch(const ToolOptions& options, ByteSource& in, ByteSink& out, ByteSink
            "cannot read " +
                (options.inputFile ? EscapedArgument(*options.inputFile) : "standard input") + ": " +
                std::strerror(readErrno));
+    return kExitFailure;
+  }
+  // Every file reaches the disk before the exit status says so.
+  if (std::string error; !deferred.Flush(error)) {
+    Report(err, "", "cannot flush the files written to the disk: " + error);
     return kExitFailure;
   }
   if (codes + failures == 0) {

@@ -148,7 +148,7 @@ bool EncodeText(const std::string& input, const ToolOptions& options, TextEncode
 
 bool WriteOutputs(const Encoded& encoded, const ToolOptions& options, const std::string& file,
                   const TextEncoder& encoder, ByteSink& out, ByteSink& err,
-                  const std::string& where) {
+                  const std::string& where, DeferredFlush* deferred) {
   std::string text;
   if (options.info) {
     const auto& symbol = *encoded.symbol;
@@ -170,7 +170,7 @@ bool WriteOutputs(const Encoded& encoded, const ToolOptions& options, const std:
     return false;
   }
   if (!toFile || !encoded.picture) return true;
-  if (std::string error; !WriteFileAtomically(file, bytes, error)) {
+  if (std::string error; !WriteFileAtomically(file, bytes, error, deferred)) {
     Report(err, where, "cannot write " + EscapedArgument(file) + ": " + error);
     return false;
   }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "AtomicFile.h"
 #include "CommandLine.h"
 #include "ToolIo.h"
 #include "clsQRCode.h"
@@ -53,10 +54,11 @@ bool EncodeText(const std::string& input, const ToolOptions& options, TextEncode
                 Encoded& encoded, ByteSink& err, const std::string& where);
 
 // The reports and the picture, to standard output or atomically to `file`
-// ("" or "-": standard output); false with a message on err.
+// ("" or "-": standard output), its flush put off into `deferred` where one
+// is given; false with a message on err.
 bool WriteOutputs(const Encoded& encoded, const ToolOptions& options, const std::string& file,
                   const TextEncoder& encoder, ByteSink& out, ByteSink& err,
-                  const std::string& where);
+                  const std::string& where, DeferredFlush* deferred = nullptr);
 
 // A file named with -r, open for reading; -1 with a message on err.
 int OpenInput(const std::string& path, ByteSink& err);
