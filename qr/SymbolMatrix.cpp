@@ -5,8 +5,9 @@
 #include "SymbolMatrix.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <memory>
+#include <utility>
 #include <vector>
 
 #include "BitBuffer.h"
@@ -94,8 +95,12 @@ void InvertWhere(std::uint8_t* matrix, std::int32_t side, Selects selects) {
 
 }  // namespace
 
-SymbolMatrix::SymbolMatrix() {
-  // Distances between alignment centres that reproduce ISO/IEC 18004, Annex E.
+namespace {
+
+// Distances between alignment centres that reproduce ISO/IEC 18004, Annex E,
+// by version.
+constexpr std::array<std::uint8_t, 41> MakeAlignSpacing() {
+  std::array<std::uint8_t, 41> spacing{};
   for (std::int32_t v = 1; v <= 40; ++v) {
     std::int32_t s;
     if (v <= 6) {
@@ -111,8 +116,16 @@ SymbolMatrix::SymbolMatrix() {
     } else {
       s = 2 * (v / 3) + 2;
     }
-    alignSpacing_[v] = static_cast<std::uint8_t>(s);
+    spacing[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(s);
   }
+  return spacing;
+}
+constexpr std::array<std::uint8_t, 41> kAlignSpacing = MakeAlignSpacing();
+
+}  // namespace
+
+std::int32_t SymbolMatrix::AlignSpacing(std::int32_t v) {
+  return kAlignSpacing[static_cast<std::size_t>(v)];
 }
 
 std::int32_t SymbolMatrix::DataModuleCount(std::int32_t v) {
@@ -124,7 +137,7 @@ std::int32_t SymbolMatrix::DataModuleCount(std::int32_t v) {
   return count;
 }
 
-void SymbolMatrix::DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t version) const {
+void SymbolMatrix::DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t version) {
   if (matrix == nullptr || version < 1 || version > 40) return;
   const std::int32_t n = SymbolSize(version);
   const Grid g{matrix, n + 3};
@@ -195,28 +208,37 @@ inline bool MaskHolds(std::int32_t mask, std::int32_t i, std::int32_t j) {
 
 }  // namespace
 
-const SymbolMatrix::Layout& SymbolMatrix::LayoutOf(std::int32_t version) const {
-  std::unique_ptr<const Layout>& slot = layouts_[version];
-  if (slot) return *slot;
-  const std::int32_t n = SymbolSize(version);
+namespace {
+
+// What BuildSymbol needs of one version: the function patterns merged (0
+// light, 1 dark), with mask 0's pattern on the free modules and the
+// information areas light, side n + 3; and the offsets of the free modules
+// in that matrix, in placement order.
+struct Layout {
+  std::vector<std::uint8_t> base;
+  std::vector<std::uint16_t> walk;
+};
+
+Layout MakeLayout(std::int32_t version) {
+  const std::int32_t n = SymbolMatrix::SymbolSize(version);
   const std::int32_t stride = n + 3;
   std::vector<std::uint8_t> function(static_cast<std::size_t>(stride) * stride, kFree);
-  DrawFunctionPatterns(function.data(), version);
+  SymbolMatrix::DrawFunctionPatterns(function.data(), version);
 
-  auto layout = std::make_unique<Layout>();
+  Layout layout;
   // The function patterns merged (light 0, dark 1), the free modules holding
   // mask 0's pattern; the extra columns and rows 0.
-  layout->base.assign(function.size(), 0);
+  layout.base.assign(function.size(), 0);
   for (std::int32_t y = 0; y < n; ++y) {
     for (std::int32_t x = 0; x < n; ++x) {
       const std::size_t at = static_cast<std::size_t>(y) * stride + x;
-      layout->base[at] = function[at] == kFree ? MaskHolds(0, y, x) : function[at] & 1;
+      layout.base[at] = function[at] == kFree ? MaskHolds(0, y, x) : function[at] & 1;
     }
   }
   // The placement order of ISO/IEC 18004 7.7.3: column pairs from the right,
   // column 6 (the vertical timing pattern) skipped, upwards and downwards in
   // turn, the right-hand module of a row first, function modules passed over.
-  layout->walk.reserve(static_cast<std::size_t>(DataModuleCount(version)));
+  layout.walk.reserve(static_cast<std::size_t>(SymbolMatrix::DataModuleCount(version)));
   bool upwards = true;
   for (std::int32_t right = n - 1; right >= 1; right -= 2) {
     if (right == 6) right = 5;
@@ -224,14 +246,35 @@ const SymbolMatrix::Layout& SymbolMatrix::LayoutOf(std::int32_t version) const {
       const std::int32_t y = upwards ? n - 1 - step : step;
       for (std::int32_t x = right; x >= right - 1; --x) {
         const std::int32_t at = y * stride + x;
-        if (function[at] == kFree) layout->walk.push_back(static_cast<std::uint16_t>(at));
+        if (function[at] == kFree) layout.walk.push_back(static_cast<std::uint16_t>(at));
       }
     }
     upwards = !upwards;
   }
-  slot = std::move(layout);
-  return *slot;
+  return layout;
 }
+
+// The layout of version V, made on its first use (the compiler makes that
+// safe across threads) and never changed afterwards.
+template <std::int32_t V>
+const Layout& LayoutFor() {
+  static const Layout layout = MakeLayout(V);
+  return layout;
+}
+
+template <std::size_t... V>
+constexpr std::array<const Layout& (*)(), sizeof...(V)> MakeLayoutTable(std::index_sequence<V...>) {
+  return {&LayoutFor<static_cast<std::int32_t>(V)>...};
+}
+
+// Index 0 is never asked for.
+constexpr auto kLayouts = MakeLayoutTable(std::make_index_sequence<41>());
+
+const Layout& LayoutOf(std::int32_t version) {
+  return kLayouts[static_cast<std::size_t>(version)]();
+}
+
+}  // namespace
 
 std::int32_t SymbolMatrix::ApplyMask(std::uint8_t* matrix, std::int32_t side, std::int32_t mask) {
   if (mask < 0 || mask > 7) mask = 0;
@@ -296,7 +339,7 @@ void SymbolMatrix::WriteFormatInfo(std::uint8_t* matrix, std::int32_t version, s
 
 std::int32_t SymbolMatrix::BuildSymbol(std::uint8_t* matrix, std::int32_t version,
                                        std::int32_t ecLevel, const std::uint8_t* codewords,
-                                       std::int32_t mask) const {
+                                       std::int32_t mask) {
   if (mask < 0 || mask > 7) mask = 0;
   if (matrix == nullptr || codewords == nullptr || version < 1 || version > 40) return mask;
   const Layout& layout = LayoutOf(version);

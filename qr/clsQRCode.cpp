@@ -8,7 +8,10 @@
 #include <new>
 #include <vector>
 
+#include "BitBuffer.h"
+#include "DataSegmentation.h"
 #include "EcTables.h"
+#include "SymbolMatrix.h"
 
 namespace kestrune {
 
@@ -22,6 +25,8 @@ constexpr std::int32_t kClassLast[3] = {9, 26, 40};
 constexpr std::int32_t kLargestCodewordCount = 3706;
 constexpr std::int32_t kLargestStride = 180;
 
+static_assert(clsQRCode::kBitBufferSize == BitBuffer::kSize);
+
 }  // namespace
 
 clsQRCode::clsQRCode() : field_(std::make_shared<clsFiniteField>()) {
@@ -33,6 +38,14 @@ clsQRCode::clsQRCode() : field_(std::make_shared<clsFiniteField>()) {
     }
   }
   for (std::int32_t i = 0; i < 18; ++i) bitWeight_[i] = 1 << i;
+}
+
+std::int32_t clsQRCode::DataModuleCount(std::int32_t v) {
+  return SymbolMatrix::DataModuleCount(v);
+}
+
+std::int32_t clsQRCode::AlignSpacing(std::int32_t v) const {
+  return SymbolMatrix::AlignSpacing(v);
 }
 
 std::int32_t clsQRCode::DataCapacity(std::int32_t v, std::int32_t level) const {
@@ -112,7 +125,8 @@ std::optional<clsQRCode::Made> clsQRCode::MakeSymbol(const std::uint8_t* data, s
   const std::optional<Fit> fit = ChooseVersion(segmentation, version, ecLevel);
   if (!fit) return std::nullopt;
   if (!BuildCodewords(segmentation, *fit, ecLevel, codewords)) return std::nullopt;
-  const std::int32_t used = geometry_.BuildSymbol(matrix, fit->version, ecLevel, codewords, mask);
+  const std::int32_t used =
+      SymbolMatrix::BuildSymbol(matrix, fit->version, ecLevel, codewords, mask);
   if (segments != nullptr) *segments = segmentation.Segments();
   return Made{*fit, used};
 }

@@ -20,20 +20,21 @@
 #include <memory>
 #include <vector>
 
+#include "QrSegment.h"
+
 namespace kestrune {
 
 class DataSegmentation {
  public:
   // Segment modes, in their tie-break order (lower index wins on equal cost).
-  enum Mode : std::int32_t { kByte = 0, kNumeric = 1, kAlphanumeric = 2, kKanji = 3 };
-
-  // One segment of a data bit stream: mode, first byte, number of characters
-  // (a Kanji character is a byte pair).
-  struct Segment {
-    std::int32_t mode;
-    std::int32_t start;
-    std::int32_t count;
+  enum Mode : std::int32_t {
+    kByte = kQrByte,
+    kNumeric = kQrNumeric,
+    kAlphanumeric = kQrAlphanumeric,
+    kKanji = kQrKanji
   };
+
+  using Segment = QrSegment;
 
   // --- the character tables ---
   // 1 digit, 2 other alphanumeric character, 0 anything else.

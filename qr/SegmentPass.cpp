@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The forward pass of the segmentation: four states per position (one per
+// mode), each keeping its single cheapest predecessor, tried in mode order
+// so that a tie goes to the lower mode.  Runs that can only end one way are
+// stepped whole.
+
+#include "SegmentPass.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "SegmentChars.h"
+
+namespace kestrune::segmentation {
+
+namespace {
+
+// Count-field widths per version class (ISO/IEC 18004, Table 3), by mode
+// index: byte, numeric, alphanumeric, Kanji.
+constexpr std::int32_t kCountBits[3][4] = {{8, 10, 9, 8}, {16, 12, 11, 10}, {16, 14, 13, 12}};
+// Bits of the first character of a segment, by mode index.
+constexpr std::int32_t kFirstCharBits[4] = {8, 4, 6, 13};
+
+// A candidate state: its cost, run and predecessor mode.
+struct Pick {
+  std::int32_t cost;
+  std::int32_t run;
+  std::int32_t from;
+};
+
+// The cheaper of two openers a and b, a from the lower mode index: on equal
+// cost the lower index wins, as trying the predecessors in order does.
+inline Pick Cheaper(const Pick& a, const Pick& b) {
+  return b.cost < a.cost ? b : a;
+}
+
+inline Pick Opener(const Row& r, std::int32_t mode) {
+  return {r.cost[mode], 1, mode};
+}
+
+constexpr Pick kNone{kImpossible, 0, 0};
+
+// The state of mode M reached from `from`.  Every predecessor other than M
+// opens a new segment, so among them only the cheapest matters; `lo` and `hi`
+// are the cheapest opener below and above M (cost not yet including the
+// opening, kNone when there is none).  Trying lo, then M itself, then hi,
+// each replacing the best only when strictly cheaper, gives the same state
+// as trying the four predecessors in order.
+template <int M>
+inline Pick Relax(const Row& from, const Pick& lo, const Pick& hi, const ClassCosts& c) {
+  const std::int32_t open = c.open[M];
+  Pick best{lo.cost + open, 1, lo.from};
+  const std::int32_t run = from.run[M];
+  Pick own;
+  if (run < c.longest[M]) {
+    std::int32_t step;
+    if constexpr (M == kNumeric) {
+      step = static_cast<std::uint32_t>(run) % 3 == 0 ? 4 : 3;  // runs are never negative
+    } else if constexpr (M == kAlphanumeric) {
+      step = run % 2 == 0 ? 6 : 5;
+    } else if constexpr (M == kKanji) {
+      step = 13;
+    } else {
+      step = 8;
+    }
+    own = {from.cost[M] + step, run + 1, M};
+  } else {
+    own = {from.cost[M] + open, 1, M};  // the segment is full: a new one opens
+  }
+  if (own.cost < best.cost) best = own;
+  if (hi.cost + open < best.cost) best = {hi.cost + open, 1, hi.from};
+  return best;
+}
+
+// What a step knows of its position before looking: nothing, or that the
+// byte is a digit after a digit (so the numeric and alphanumeric states are
+// possible and neither Kanji state is: a digit lies below 0x40 and is never
+// a pair's second byte).
+enum class Known { kNothing, kDigitAfterDigit };
+
+// One position i of the forward pass: its states from the rows of positions
+// i-1 (p1) and i-2 (p2); the predecessor modes go to pred[0..3] (-1 where
+// the state opens the stream, 0 where it is impossible).
+template <Known K>
+inline void Step(const std::uint8_t* data, std::int32_t i, const Row& p1, const Row& p2,
+                 const ClassCosts& c, Row& out, std::int8_t* pred) {
+  constexpr bool kDigit = K == Known::kDigitAfterDigit;
+  const std::uint8_t cls = kDigit ? 1 : kTables.charClass[data[i]];
+  auto set = [&](int m, const Pick& p) {
+    out.cost[m] = p.cost;
+    out.run[m] = p.run;
+    pred[m] = static_cast<std::int8_t>(p.from);
+  };
+  auto impossible = [&](int m) {
+    out.cost[m] = kImpossible;
+    out.run[m] = 0;
+    pred[m] = 0;
+  };
+  if (!kDigit && i == 0) {
+    set(kByte, {c.open[kByte], 1, -1});
+    if (cls == 1) {
+      set(kNumeric, {c.open[kNumeric], 1, -1});
+    } else {
+      impossible(kNumeric);
+    }
+    if (cls != 0) {
+      set(kAlphanumeric, {c.open[kAlphanumeric], 1, -1});
+    } else {
+      impossible(kAlphanumeric);
+    }
+    impossible(kKanji);
+    return;
+  }
+
+  // Cheapest openers among the states of position i-1.
+  const Pick b0 = Opener(p1, 0), b1 = Opener(p1, 1), b2 = Opener(p1, 2);
+  const Pick b3 = kDigit ? kNone : Opener(p1, 3);
+  const Pick min23 = kDigit ? b2 : Cheaper(b2, b3);
+  set(kByte, Relax<kByte>(p1, kNone, Cheaper(b1, min23), c));
+  if (cls == 1) {
+    set(kNumeric, Relax<kNumeric>(p1, b0, min23, c));
+  } else {
+    impossible(kNumeric);
+  }
+  if (cls != 0) {
+    set(kAlphanumeric, Relax<kAlphanumeric>(p1, Cheaper(b0, b1), b3, c));
+  } else {
+    impossible(kAlphanumeric);
+  }
+  if (kDigit || cls == 1 || !KanjiPair(data[i - 1], data[i])) {
+    impossible(kKanji);
+  } else if (i == 1) {
+    set(kKanji, {c.open[kKanji], 1, -1});
+  } else {
+    const Pick lo = Cheaper(Cheaper(Opener(p2, 0), Opener(p2, 1)), Opener(p2, 2));
+    set(kKanji, Relax<kKanji>(p2, lo, kNone, c));
+  }
+}
+
+// Bits of the digits of a numeric segment of `run` digits.
+inline std::int32_t NumericBits(std::int32_t run) {
+  constexpr std::int32_t kTail[3] = {0, 4, 7};
+  return 10 * (run / 3) + kTail[run % 3];
+}
+
+// Steps over a run of digits data[begin .. end-1] that follows a digit, the
+// bulk of numeric data.  `row` holds the states of begin - 1 on entry and
+// those of end - 1 on return.  Not inlined, so that it does not crowd the
+// registers of the general pass's loop.
+//
+// Once a position's numeric state continues its segment and the byte and
+// alphanumeric states both open from it, every following digit does the
+// same until the numeric segment is full: a continuing digit costs at most
+// 4 bits, less than continuing a byte (8) or an alphanumeric pair (5 after
+// an opening), and opening from the other states costs more than opening
+// from the numeric one.  That stretch is then worked out at once: the
+// numeric segment's length gives its cost.
+[[gnu::noinline]] void DigitRun(const std::uint8_t* data, std::int32_t begin, std::int32_t end,
+                                const ClassCosts& c, Row& row, std::int8_t* pred) {
+  Row rows[2] = {row, {}};
+  int at = 0;  // rows[at] holds the states of i - 1
+  for (std::int32_t i = begin; i < end;) {
+    const Row& r = rows[at];
+    const std::int8_t* const last = pred + 4 * (i - 1);
+    const std::int32_t run = r.run[kNumeric];
+    const bool settled = i > begin && last[kByte] == kNumeric && last[kAlphanumeric] == kNumeric &&
+                         last[kNumeric] == kNumeric && run > 1;
+    const std::int32_t stretch = settled ? std::min(end - i, c.longest[kNumeric] - run) : 0;
+    if (stretch > 0) {
+      constexpr std::uint64_t kFromNumeric = 0x0001010100010101ull;  // {1, 1, 1, 0} twice
+      std::int8_t* p = pred + 4 * i;
+      std::int32_t k = 0;
+      for (; k + 2 <= stretch; k += 2, p += 8) std::memcpy(p, &kFromNumeric, 8);
+      if (k < stretch) std::memcpy(p, &kFromNumeric, 4);
+      const std::int32_t base = r.cost[kNumeric] - NumericBits(run);
+      const std::int32_t before = base + NumericBits(run + stretch - 1);
+      rows[at] = {{before + c.open[kByte], base + NumericBits(run + stretch),
+                   before + c.open[kAlphanumeric], kImpossible},
+                  {1, run + stretch, 1, 0}};
+      i += stretch;
+      continue;
+    }
+    Step<Known::kDigitAfterDigit>(data, i, r, r, c, rows[at ^ 1], pred + 4 * i);
+    at ^= 1;
+    ++i;
+  }
+  row = rows[at];
+}
+
+// Whether data[0 .. 7] are all digits: with every byte below 0x80, adding
+// 0x50 sets its top bit from 0x30 on and adding 0x46 from 0x3A on, and no
+// byte carries into the next.
+inline bool EightDigits(const std::uint8_t* data) {
+  std::uint64_t x;
+  std::memcpy(&x, data, 8);
+  constexpr std::uint64_t kTop = 0x8080808080808080ull;
+  const std::uint64_t fromZero = x + 0x5050505050505050ull;
+  const std::uint64_t pastNine = x + 0x4646464646464646ull;
+  return (x & kTop) == 0 && (fromZero & ~pastNine & kTop) == kTop;
+}
+
+// Whether a row's only possible state is the byte state.
+inline bool OnlyByte(const Row& row) {
+  return row.cost[kNumeric] == kImpossible && row.cost[kAlphanumeric] == kImpossible &&
+         row.cost[kKanji] == kImpossible;
+}
+
+// Whether position i >= 1 can only be a byte: no digit or other
+// alphanumeric character, and no Kanji pair with the byte before.
+inline bool ByteOnly(const std::uint8_t* data, std::int32_t i) {
+  return kTables.charClass[data[i]] == 0 && !KanjiPair(data[i - 1], data[i]);
+}
+
+}  // namespace
+
+ClassCosts CostsFor(std::int32_t version) {
+  ClassCosts c{};
+  const int cls = version < 10 ? 0 : (version <= 26 ? 1 : 2);
+  for (int m = 0; m < 4; ++m) {
+    c.countBits[m] = kCountBits[cls][m];
+    c.open[m] = 4 + c.countBits[m] + kFirstCharBits[m];
+    c.longest[m] = (1 << c.countBits[m]) - 1;
+  }
+  return c;
+}
+
+Row ForwardPass(const std::uint8_t* data, std::int32_t n, const ClassCosts& c, std::int8_t* pred) {
+  Row ring[3]{};
+  Row* p2 = &ring[0];
+  Row* p1 = &ring[1];
+  Row* current = &ring[2];
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (i > 0 && kTables.charClass[data[i]] == 1 && kTables.charClass[data[i - 1]] == 1) {
+      std::int32_t end = i + 1;
+      while (end + 8 <= n && EightDigits(data + end)) end += 8;
+      while (end < n && kTables.charClass[data[end]] == 1) ++end;
+      DigitRun(data, i, end, c, *p1, pred);
+      // p2 now lags more than one position behind, which is harmless: it is
+      // only read for a Kanji pair ending at the next position, whose lead
+      // byte would be the run's last digit, and a digit never leads a pair.
+      i = end - 1;
+      continue;
+    }
+    if (i > 0 && OnlyByte(*p1) && ByteOnly(data, i)) {
+      // Where position i-1 can only be a byte and so can i, the byte state
+      // continues (or, full, opens anew) and every other state stays
+      // impossible: Step's result without its candidates, run by run.
+      std::int32_t cost = p1->cost[kByte], run = p1->run[kByte];
+      std::int32_t costBefore = cost, runBefore = run;
+      std::int32_t end = i;
+      do {
+        costBefore = cost;
+        runBefore = run;
+        const bool full = run >= c.longest[kByte];
+        cost += full ? c.open[kByte] : 8;
+        run = full ? 1 : run + 1;
+        ++end;
+      } while (end < n && ByteOnly(data, end));
+      std::memset(pred + 4 * static_cast<std::size_t>(i), 0, 4 * static_cast<std::size_t>(end - i));
+      // The rows of end-2 and end-1 (the Kanji state reads two back).
+      *p2 = {{costBefore, kImpossible, kImpossible, kImpossible}, {runBefore, 0, 0, 0}};
+      *current = {{cost, kImpossible, kImpossible, kImpossible}, {run, 0, 0, 0}};
+      Row* const older = p1;
+      p1 = current;
+      current = older;
+      i = end - 1;
+      continue;
+    }
+    Step<Known::kNothing>(data, i, *p1, *p2, c, *current, pred + 4 * i);
+    Row* const oldest = p2;
+    p2 = p1;
+    p1 = current;
+    current = oldest;
+  }
+  return *p1;
+}
+
+}  // namespace kestrune::segmentation

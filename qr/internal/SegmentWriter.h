@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Writing the segments (ISO/IEC 18004, 7.4.3 to 7.4.6) and the terminator.
+
+#include <cstdint>
+#include <vector>
+
+#include "QrSegment.h"
+#include "SegmentPass.h"
+
+namespace kestrune::segmentation {
+
+// Writes the segments of data and the 4-bit terminator into the bit buffer
+// bits (one element per bit); returns the stream's length, or 0 for no
+// segments or a Kanji segment on a byte that cannot lead a pair (neither
+// can happen).
+std::int32_t WriteSegments(std::uint8_t* bits, const std::uint8_t* data,
+                           const std::vector<QrSegment>& segments, const ClassCosts& c);
+
+}  // namespace kestrune::segmentation
