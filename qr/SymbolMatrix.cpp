@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -210,14 +211,57 @@ inline bool MaskHolds(std::int32_t mask, std::int32_t i, std::int32_t j) {
 
 namespace {
 
+// Where codewords' eight modules lie.  Most fill two columns of four rows,
+// and a column pair holds a run of them one after another: `at` is then the
+// left-hand module of the first row of the run's first codeword, `step` the
+// distance to the next row (minus the stride upwards, plus it downwards),
+// and each codeword goes in as four pairs of neighbouring modules, the next
+// codeword four rows on.  Where function patterns break a codeword's block
+// (or a column pair turns inside it) step is 0 and its modules are taken one
+// by one from the walk.
+struct CodewordRun {
+  std::uint16_t at;
+  std::int16_t step;
+  std::uint16_t first;  // the run's first codeword
+  std::uint16_t count;  // codewords in it
+};
+
 // What BuildSymbol needs of one version: the function patterns merged (0
 // light, 1 dark), with mask 0's pattern on the free modules and the
-// information areas light, side n + 3; and the offsets of the free modules
-// in that matrix, in placement order.
+// information areas light, side n + 3; the offsets of the free modules in
+// that matrix, in placement order; and the codewords' places as runs.
 struct Layout {
   std::vector<std::uint8_t> base;
   std::vector<std::uint16_t> walk;
+  std::vector<CodewordRun> runs;
 };
+
+// A codeword's eight bits as four pairs of modules, the pair of its bits 2k
+// and 2k+1 in bits 16k..16k+15: as the two bytes of a little-endian 16-bit
+// word, bit 2k+1 (the left-hand module) first and bit 2k (the right-hand
+// one, placed first) second.
+constexpr std::array<std::uint64_t, 256> MakePairTable() {
+  std::array<std::uint64_t, 256> table{};
+  for (int cw = 0; cw < 256; ++cw) {
+    std::uint64_t v = 0;
+    for (int k = 0; k < 4; ++k) {
+      const std::uint64_t right = (cw >> (7 - 2 * k)) & 1;
+      const std::uint64_t left = (cw >> (6 - 2 * k)) & 1;
+      v |= (left | right << 8) << (16 * k);
+    }
+    table[static_cast<std::size_t>(cw)] = v;
+  }
+  return table;
+}
+constexpr std::array<std::uint64_t, 256> kPairs = MakePairTable();
+
+// XORs the low 16 bits of pair into the two modules at q.
+inline void XorPair(std::uint8_t* q, std::uint64_t pair) {
+  std::uint16_t two;
+  std::memcpy(&two, q, 2);
+  two ^= static_cast<std::uint16_t>(pair);
+  std::memcpy(q, &two, 2);
+}
 
 Layout MakeLayout(std::int32_t version) {
   const std::int32_t n = SymbolMatrix::SymbolSize(version);
@@ -250,6 +294,26 @@ Layout MakeLayout(std::int32_t version) {
       }
     }
     upwards = !upwards;
+  }
+  const std::size_t total = layout.walk.size() / 8;
+  for (std::size_t p = 0; p < total; ++p) {
+    const std::uint16_t* w = &layout.walk[8 * p];
+    const std::int32_t step = w[2] - w[0];
+    bool pairs = step == stride || step == -stride;
+    for (std::int32_t k = 0; k < 4 && pairs; ++k) {
+      pairs = w[2 * k] == w[0] + k * step && w[2 * k + 1] == w[0] + k * step - 1;
+    }
+    const auto first = static_cast<std::uint16_t>(p);
+    if (!pairs) {
+      layout.runs.push_back({0, 0, first, 1});
+      continue;
+    }
+    CodewordRun* last = layout.runs.empty() ? nullptr : &layout.runs.back();
+    if (last != nullptr && last->step == step && last->at + 4 * step * last->count == w[1]) {
+      ++last->count;
+    } else {
+      layout.runs.push_back({w[1], static_cast<std::int16_t>(step), first, 1});
+    }
   }
   return layout;
 }
@@ -355,9 +419,29 @@ std::int32_t SymbolMatrix::BuildSymbol(std::uint8_t* matrix, std::int32_t versio
     std::memcpy(matrix + at, layout.base.data() + at, std::min(kPiece, cells - at));
   }
   const std::uint16_t* walk = layout.walk.data();
-  if (mask == 0) {
-    // The free modules hold mask 0's pattern already: each codeword bit is
-    // XORed in, and the remainder modules keep the pattern alone.
+  if (mask == 0 && std::endian::native == std::endian::little) {
+    // The free modules hold mask 0's pattern already: each codeword's bits
+    // are XORed in, two neighbouring modules at a time where it fills two
+    // columns of four rows, and the remainder modules keep the pattern alone.
+    for (const CodewordRun& run : layout.runs) {
+      const std::uint8_t* cw = codewords + run.first;
+      if (run.step == 0) {
+        const std::uint8_t* const bits = bitbuffer_detail::kSpread[*cw].bits;
+        const std::uint16_t* const at = walk + 8 * run.first;
+        for (std::int32_t b = 0; b < 8; ++b) matrix[at[b]] ^= bits[b];
+        continue;
+      }
+      const std::ptrdiff_t s1 = run.step, s2 = 2 * s1, s3 = 3 * s1, next = 4 * s1;
+      std::uint8_t* q = matrix + run.at;
+      for (const std::uint8_t* const end = cw + run.count; cw != end; ++cw, q += next) {
+        const std::uint64_t pairs = kPairs[*cw];
+        XorPair(q, pairs);
+        XorPair(q + s1, pairs >> 16);
+        XorPair(q + s2, pairs >> 32);
+        XorPair(q + s3, pairs >> 48);
+      }
+    }
+  } else if (mask == 0) {
     for (std::int32_t p = 0; p < total; ++p, walk += 8) {
       const std::uint8_t* const bits = bitbuffer_detail::kSpread[codewords[p]].bits;
       for (std::int32_t b = 0; b < 8; ++b) matrix[walk[b]] ^= bits[b];
