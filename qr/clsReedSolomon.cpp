@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kestrune {
 
 namespace {
@@ -19,9 +23,14 @@ std::int32_t TableIndex(std::int32_t e) {
   return -1;
 }
 
-// Words of eight bytes that hold e bytes.
+// Words of eight bytes in a table row for e bytes: as few as hold them, or
+// where 16-byte registers do the division, whole registers.
 std::int32_t TableWords(std::int32_t e) {
+#if defined(__SSE2__)
+  return e <= 16 ? 2 : 4;
+#else
   return (e + 7) / 8;
+#endif
 }
 
 // The division as a shift register of e bytes kept in W words: byte j is the
@@ -48,6 +57,33 @@ void DivideByTable(std::int32_t* block, std::int32_t k, std::int32_t e, const st
     }
   }
 }
+
+#if defined(__SSE2__)
+// The same register in one or two 16-byte registers (Two: e of 17..32):
+// the move of every byte one place down is a byte shift, carried across
+// the two halves.
+template <bool Two>
+void DivideBySse(std::int32_t* block, std::int32_t k, std::int32_t e, const std::uint64_t* rows) {
+  __m128i lo = _mm_setzero_si128();
+  __m128i hi = _mm_setzero_si128();
+  const auto* const table = reinterpret_cast<const __m128i*>(rows);
+  for (std::int32_t i = e + k - 1; i >= e; --i) {
+    const std::int32_t feedback = (_mm_cvtsi128_si32(lo) ^ block[i]) & 0xFF;
+    if constexpr (Two) {
+      const __m128i* const row = table + 2 * feedback;
+      lo = _mm_xor_si128(_mm_or_si128(_mm_srli_si128(lo, 1), _mm_slli_si128(hi, 15)),
+                         _mm_loadu_si128(row));
+      hi = _mm_xor_si128(_mm_srli_si128(hi, 1), _mm_loadu_si128(row + 1));
+    } else {
+      lo = _mm_xor_si128(_mm_srli_si128(lo, 1), _mm_loadu_si128(table + feedback));
+    }
+  }
+  alignas(16) std::uint8_t bytes[32];
+  _mm_store_si128(reinterpret_cast<__m128i*>(bytes), lo);
+  _mm_store_si128(reinterpret_cast<__m128i*>(bytes + 16), hi);
+  for (std::int32_t b = 0; b < e; ++b) block[e - 1 - b] = bytes[b];
+}
+#endif
 
 }  // namespace
 
@@ -139,6 +175,14 @@ void clsReedSolomon::EncodeBlock(std::int32_t* block) const {
   if (k <= 0 || e <= 0 || !field_) return;
   if (activeTable_ >= 0) {
     const std::uint64_t* const rows = tables_[static_cast<std::size_t>(activeTable_)].rows.data();
+#if defined(__SSE2__)
+    if (TableWords(e) == 2) {
+      DivideBySse<false>(block, k, e, rows);
+    } else {
+      DivideBySse<true>(block, k, e, rows);
+    }
+    return;
+#endif
     switch (TableWords(e)) {
       case 1:
         DivideByTable<1>(block, k, e, rows);
