@@ -211,6 +211,18 @@ inline bool ByteOnly(const std::uint8_t* data, std::int32_t i) {
   return kTables.charClass[data[i]] == 0 && !KanjiPair(data[i - 1], data[i]);
 }
 
+// Whether position i >= 1 is a lone alphanumeric character among bytes:
+// a digit or another alphanumeric character that ends no Kanji pair,
+// followed by a position that can only be a byte.  After a position that
+// can only be a byte, its numeric and alphanumeric states open from the
+// byte state, and the byte after it continues the byte state, which is
+// cheaper by more than an opening: both positions then come from the byte
+// state in every mode, as in a run of bytes.
+inline bool LoneAmongBytes(const std::uint8_t* data, std::int32_t i, std::int32_t n) {
+  return kTables.charClass[data[i]] != 0 && i + 1 < n && !KanjiPair(data[i - 1], data[i]) &&
+         ByteOnly(data, i + 1);
+}
+
 }  // namespace
 
 ClassCosts CostsFor(std::int32_t version) {
@@ -241,23 +253,36 @@ Row ForwardPass(const std::uint8_t* data, std::int32_t n, const ClassCosts& c, s
       i = end - 1;
       continue;
     }
-    if (i > 0 && OnlyByte(*p1) && ByteOnly(data, i)) {
-      // Where position i-1 can only be a byte and so can i, the byte state
-      // continues (or, full, opens anew) and every other state stays
-      // impossible: Step's result without its candidates, run by run.
+    // A lone character is taken only where the byte segment goes on through
+    // it; where it is full, opening an alphanumeric segment can cost less
+    // than opening a byte one, and Step decides.
+    const auto stepsWhole = [&](std::int32_t at, std::int32_t byteRun) {
+      return ByteOnly(data, at) || (byteRun < c.longest[kByte] && LoneAmongBytes(data, at, n));
+    };
+    if (i > 0 && OnlyByte(*p1) && stepsWhole(i, p1->run[kByte])) {
+      // Where position i-1 can only be a byte and so can i (or i is a lone
+      // alphanumeric character among bytes), the byte state continues (or,
+      // full, opens anew), every state comes from it, and after the run
+      // every state but the byte state is impossible again: Step's result
+      // without its candidates, run by run.
       std::int32_t cost = p1->cost[kByte], run = p1->run[kByte];
       std::int32_t costBefore = cost, runBefore = run;
       std::int32_t end = i;
       do {
-        costBefore = cost;
-        runBefore = run;
-        const bool full = run >= c.longest[kByte];
-        cost += full ? c.open[kByte] : 8;
-        run = full ? 1 : run + 1;
-        ++end;
-      } while (end < n && ByteOnly(data, end));
+        for (std::int32_t take = ByteOnly(data, end) ? 1 : 2; take > 0; --take) {
+          costBefore = cost;
+          runBefore = run;
+          const bool full = run >= c.longest[kByte];
+          cost += full ? c.open[kByte] : 8;
+          run = full ? 1 : run + 1;
+          ++end;
+        }
+      } while (end < n && stepsWhole(end, run));
       std::memset(pred + 4 * static_cast<std::size_t>(i), 0, 4 * static_cast<std::size_t>(end - i));
-      // The rows of end-2 and end-1 (the Kanji state reads two back).
+      // The rows of end-2 and end-1 (the Kanji state reads two back).  Where
+      // end-2 was a lone alphanumeric character its other states are left
+      // out: they cost more than its byte state and would open a Kanji
+      // pair from there no more cheaply.
       *p2 = {{costBefore, kImpossible, kImpossible, kImpossible}, {runBefore, 0, 0, 0}};
       *current = {{cost, kImpossible, kImpossible, kImpossible}, {run, 0, 0, 0}};
       Row* const older = p1;
