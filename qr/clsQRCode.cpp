@@ -12,6 +12,7 @@
 #include "DataSegmentation.h"
 #include "EcTables.h"
 #include "SymbolMatrix.h"
+#include "SymbolPicture.h"
 
 namespace kestrune {
 
@@ -64,7 +65,8 @@ mdlFakeBarCode::PicturePtr clsQRCode::Encode(const std::uint8_t* data, std::int3
     const auto made = MakeSymbol(data, length, version, ecLevel, mask, codewords, matrix, nullptr);
     if (!made) return nullptr;
     const std::int32_t side = SymbolSize(made->fit.version) + 3;
-    return mdlFakeBarCode::MatrixToPicture(matrix, side, side, 4, 4, 1, 1);
+    // The finished matrix holds only 0 and 1.
+    return mdlFakeBarCode::FinishedMatrixToPicture(matrix, side, side, 4, 4, 1, 1);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
