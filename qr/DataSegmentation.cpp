@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "BitBuffer.h"
 #include "SegmentChars.h"
 #include "SegmentPass.h"
 #include "SegmentTrace.h"
@@ -48,14 +49,28 @@ std::int32_t DataSegmentation::Measure(std::int32_t version) {
   return last.cost[endMode_] + 4;
 }
 
-std::int32_t DataSegmentation::Write(std::uint8_t* bits) const {
-  if (bits == nullptr || version_ == 0) return 0;
+std::int32_t DataSegmentation::WritePacked(std::uint8_t* bytes) const {
+  if (bytes == nullptr || version_ == 0) return 0;
   if (n_ == 0) {
-    std::fill(bits, bits + 4, std::uint8_t{0});
+    bytes[0] = 0;
     return 4;
   }
   const ClassCosts c = CostsFor(version_);
-  return WriteSegments(bits, data_, TraceSegments(pred_.get(), endMode_, n_, c), c);
+  return WriteSegments(bytes, data_, TraceSegments(pred_.get(), endMode_, n_, c), c);
+}
+
+std::int32_t DataSegmentation::Write(std::uint8_t* bits) const {
+  if (bits == nullptr || version_ == 0) return 0;
+  // The cheapest stream is never longer than the bytes in byte segments:
+  // 8 bits a byte and a 20- or 28-bit header per 255 or 65535 of them, and
+  // the terminator.
+  std::vector<std::uint8_t> packed(static_cast<std::size_t>(n_) * 4 + 8);
+  const std::int32_t count = WritePacked(packed.data());
+  std::int32_t k = 0;
+  for (; k + 8 <= count; k += 8)
+    BitBuffer::PutByte(bits + k, packed[static_cast<std::size_t>(k / 8)]);
+  for (; k < count; ++k) bits[k] = (packed[static_cast<std::size_t>(k / 8)] >> (7 - k % 8)) & 1;
+  return count;
 }
 
 std::vector<DataSegmentation::Segment> DataSegmentation::Segments() const {

@@ -163,20 +163,15 @@ std::optional<clsQRCode::Fit> clsQRCode::ChooseVersion(DataSegmentation& segment
 bool clsQRCode::BuildCodewords(const DataSegmentation& segmentation, const Fit& fit,
                                std::int32_t ecLevel, std::uint8_t* codewords) {
   const std::int32_t v = fit.version;
-  // Data stream, terminator (cut where it does not fit) and pad codewords.
-  // On the stack and not cleared: every element is written before it is read.
-  std::uint8_t dataBits[kBitBufferSize];
-  const std::int32_t written = segmentation.Write(dataBits);
+  // Data stream, terminator (cut where it does not fit) and pad codewords,
+  // eight bits to a byte.  On the stack and not cleared: every byte is
+  // written before it is read.
+  std::uint8_t data[kBitBufferSize / 8];
+  const std::int32_t written = segmentation.WritePacked(data);
   if (written != fit.dataBits || written > kBitBufferSize) return false;
   const std::int32_t capacity = DataCapacity(v, ecLevel);
-  const std::int32_t capacityBits = 8 * capacity;
-  if (written < capacityBits) {
-    std::int32_t pos = written;
-    while (pos % 8 != 0) dataBits[pos++] = 0;
-    for (std::uint8_t pad = 0xEC; pos < capacityBits; pad ^= 0xEC ^ 0x11, pos += 8) {
-      BitBuffer::PutByte(&dataBits[pos], pad);
-    }
-  }
+  std::uint8_t pad = 0xEC;
+  for (std::int32_t k = (written + 7) / 8; k < capacity; ++k, pad ^= 0xEC ^ 0x11) data[k] = pad;
 
   // Blocks: the first `shortBlocks` hold one data codeword less than the rest.
   const std::int32_t blocks = BlockCount(ecLevel, v);
@@ -197,7 +192,7 @@ bool clsQRCode::BuildCodewords(const DataSegmentation& segmentation, const Fit& 
     block[top] = 0;
     std::int32_t* const first = &block[isShort ? top - 1 : top];
     for (std::int32_t k = 0; k < count; ++k) {
-      const std::uint8_t cw = BitBuffer::GetByte(&dataBits[static_cast<std::size_t>(next + k) * 8]);
+      const std::uint8_t cw = data[next + k];
       first[-k] = cw;
       const std::int32_t position =
           k < longLength - 1 ? k * blocks + j : (longLength - 1) * blocks + (j - shortBlocks);

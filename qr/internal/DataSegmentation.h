@@ -68,6 +68,11 @@ class DataSegmentation {
   // any Measure or for null bits.  The empty text writes the terminator.
   std::int32_t Write(std::uint8_t* bits) const;
 
+  // The same stream packed, eight bits to a byte, most significant first,
+  // into bytes[0 .. (result + 7) / 8 - 1], the last byte's unused bits 0;
+  // returns its length in bits, as Write does.
+  std::int32_t WritePacked(std::uint8_t* bytes) const;
+
   // The segments of the stream last measured (empty before any Measure and
   // for the empty text).
   std::vector<Segment> Segments() const;

@@ -10,11 +10,12 @@
 
 namespace kestrune::segmentation {
 
-// Writes the segments of data and the 4-bit terminator into the bit buffer
-// bits (one element per bit); returns the stream's length, or 0 for no
+// Writes the segments of data and the 4-bit terminator, most significant
+// bit first, eight to a byte, into out[0 .. (result + 7) / 8 - 1], the last
+// byte's unused bits 0; returns the stream's length in bits, or 0 for no
 // segments or a Kanji segment on a byte that cannot lead a pair (neither
 // can happen).
-std::int32_t WriteSegments(std::uint8_t* bits, const std::uint8_t* data,
+std::int32_t WriteSegments(std::uint8_t* out, const std::uint8_t* data,
                            const std::vector<QrSegment>& segments, const ClassCosts& c);
 
 }  // namespace kestrune::segmentation
