@@ -35,9 +35,23 @@ DataSegmentation::DataSegmentation(const std::uint8_t* data, std::int32_t n)
     pred_ = std::make_unique_for_overwrite<std::int8_t[]>(static_cast<std::size_t>(n_) * 4);
 }
 
-std::int32_t DataSegmentation::LeastDataBits() const {
+std::int32_t DataSegmentation::LeastDataBits(std::int32_t limit) const {
+  const std::uint8_t* const share = kTables.leastSixths;
   std::int32_t sixths = 0;
-  for (std::int32_t i = 0; i < n_; ++i) sixths += kTables.leastSixths[data_[i]];
+  std::int32_t i = 0;
+  // 64 bytes at a time, with the sum looked at after each piece.
+  while (i + 64 <= n_) {
+    std::int32_t a = 0, b = 0, c = 0, d = 0;
+    for (const std::int32_t end = i + 64; i < end; i += 4) {
+      a += share[data_[i]];
+      b += share[data_[i + 1]];
+      c += share[data_[i + 2]];
+      d += share[data_[i + 3]];
+    }
+    sixths += a + b + c + d;
+    if (sixths / 6 > limit) return sixths / 6;
+  }
+  for (; i < n_; ++i) sixths += share[data_[i]];
   return sixths / 6;
 }
 

@@ -4,6 +4,8 @@
 #include "SegmentTrace.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace kestrune::segmentation {
 
@@ -32,6 +34,16 @@ std::vector<QrSegment> TraceSegments(const std::int8_t* pred, std::int32_t endMo
     // own mode: m stays fixed there, so the loads need not wait for each
     // other.
     if (m != kKanji) {
+      // Four positions (16 bytes) at a time while all four come from m.
+      const std::uint64_t mask = 0x000000FF000000FFull << (8 * m);
+      const std::uint64_t same = (0x0000000100000001ull * static_cast<std::uint64_t>(m)) << (8 * m);
+      while (std::endian::native == std::endian::little && p >= 4) {
+        std::uint64_t low, high;  // positions p-3, p-2 and p-1, p
+        std::memcpy(&low, pred + 4 * (p - 3), 8);
+        std::memcpy(&high, pred + 4 * (p - 1), 8);
+        if ((low & mask) != same || (high & mask) != same) break;
+        p -= 4;
+      }
       const std::int8_t* const own = pred + m;
       while (p > 0 && own[4 * p] == m) --p;
     }

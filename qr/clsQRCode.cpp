@@ -147,7 +147,10 @@ std::optional<clsQRCode::Fit> clsQRCode::ChooseVersion(DataSegmentation& segment
   }
   // The measured length depends only on the version class, so one
   // measurement per class serves every version in it.
-  const std::int32_t leastBits = segmentation.LeastDataBits();
+  // Counting stops past the capacity of the middle class: a text too long
+  // for the largest class too is then measured there before it is refused.
+  const std::int32_t leastBits =
+      segmentation.LeastDataBits(8 * DataCapacity(kClassLast[1], ecLevel));
   for (int cls = 0; cls < 3; ++cls) {
     // A class whose largest version cannot hold even the cheapest
     // conceivable stream is not measured: the search would reject it.

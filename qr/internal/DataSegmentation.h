@@ -55,8 +55,9 @@ class DataSegmentation {
   // less than 10/3 bits or another alphanumeric character in less than 11/2;
   // a Kanji pair costs 13 bits, of which its lead byte is given 5 and its
   // trail byte its own bound; every other byte costs 8.  0 for the empty
-  // text.
-  std::int32_t LeastDataBits() const;
+  // text.  Counting may stop once the bound is past `limit`: the result is
+  // then above limit but may be below the bound.
+  std::int32_t LeastDataBits(std::int32_t limit = 0x7FFFFFFF) const;
 
   // The forward pass for the class of `version` (below 10 class 1, 10..26
   // class 2, above 26 class 3): the length of the cheapest stream, the 4-bit
