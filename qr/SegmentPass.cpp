@@ -7,7 +7,12 @@
 #include "SegmentPass.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "SegmentChars.h"
 
@@ -223,6 +228,43 @@ inline bool LoneAmongBytes(const std::uint8_t* data, std::int32_t i, std::int32_
          ByteOnly(data, i + 1);
 }
 
+// Where a stretch of ASCII text that steps whole (as in ForwardPass) ends,
+// from position i >= 1 after an ASCII byte: at the first byte from 0x80 on
+// (which could lead a Kanji pair: the exact test then takes over), or at the
+// first alphanumeric character that is not lone, one followed by another or
+// ending the text.  No ASCII byte leads a Kanji pair, so in ASCII text a
+// byte can only be a byte exactly when it is no alphanumeric character.
+// Sixteen bytes at a time where SSE2 is there.
+inline std::int32_t AsciiRunEnd(const std::uint8_t* data, std::int32_t i, std::int32_t n) {
+#if defined(__SSE2__)
+  const auto range = [](__m128i x, char low, char high) {
+    return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(low - 1))),
+                         _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(high + 1))));
+  };
+  while (i + 17 <= n) {
+    // Bytes i .. i+16: the 17th tells whether the 16th is lone.
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    if (_mm_movemask_epi8(x) != 0 || data[i + 16] >= 0x80) break;
+    // The alphanumeric characters: space, $ %, * +, - . / 0-9 :, A-Z.
+    const __m128i alnum = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')), range(x, '$', '%')),
+                     _mm_or_si128(range(x, '*', '+'), range(x, '-', ':'))),
+        range(x, 'A', 'Z'));
+    const auto bits = static_cast<std::uint32_t>(_mm_movemask_epi8(alnum)) |
+                      (static_cast<std::uint32_t>(kTables.charClass[data[i + 16]] != 0) << 16);
+    const std::uint32_t paired = bits & (bits >> 1) & 0xFFFFu;
+    if (paired != 0) return i + std::countr_zero(paired);
+    i += 16;
+  }
+#endif
+  for (; i < n && data[i] < 0x80; ++i) {
+    if (kTables.charClass[data[i]] == 0) continue;
+    if (i + 1 >= n || data[i + 1] >= 0x80 || kTables.charClass[data[i + 1]] != 0) return i;
+    ++i;  // the byte after a lone character
+  }
+  return i;
+}
+
 }  // namespace
 
 ClassCosts CostsFor(std::int32_t version) {
@@ -259,6 +301,24 @@ Row ForwardPass(const std::uint8_t* data, std::int32_t n, const ClassCosts& c, s
     const auto stepsWhole = [&](std::int32_t at, std::int32_t byteRun) {
       return ByteOnly(data, at) || (byteRun < c.longest[kByte] && LoneAmongBytes(data, at, n));
     };
+    if (i > 0 && OnlyByte(*p1) && data[i - 1] < 0x80) {
+      // The same for ASCII text, worked out at once where the byte segment
+      // cannot fill up on the way.
+      const std::int32_t end = AsciiRunEnd(data, i, n);
+      const std::int32_t length = end - i;
+      if (length > 0 && p1->run[kByte] + length <= c.longest[kByte]) {
+        std::memset(pred + 4 * static_cast<std::size_t>(i), 0,
+                    4 * static_cast<std::size_t>(length));
+        const std::int32_t cost = p1->cost[kByte] + 8 * length, run = p1->run[kByte] + length;
+        *p2 = {{cost - 8, kImpossible, kImpossible, kImpossible}, {run - 1, 0, 0, 0}};
+        *current = {{cost, kImpossible, kImpossible, kImpossible}, {run, 0, 0, 0}};
+        Row* const older = p1;
+        p1 = current;
+        current = older;
+        i = end - 1;
+        continue;
+      }
+    }
     if (i > 0 && OnlyByte(*p1) && stepsWhole(i, p1->run[kByte])) {
       // Where position i-1 can only be a byte and so can i (or i is a lone
       // alphanumeric character among bytes), the byte state continues (or,
