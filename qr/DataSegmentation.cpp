@@ -31,8 +31,10 @@ bool DataSegmentation::IsKanjiPair(std::uint8_t lead, std::uint8_t trail) {
 DataSegmentation::DataSegmentation(const std::uint8_t* data, std::int32_t n)
     : data_(n > 0 ? data : nullptr), n_(data != nullptr && n > 0 ? n : 0) {
   // Not cleared: every pass writes all four modes of every position.
-  if (n_ > 0)
-    pred_ = std::make_unique_for_overwrite<std::int8_t[]>(static_cast<std::size_t>(n_) * 4);
+  if (n_ > kInPlace) {
+    onHeap_ = std::make_unique_for_overwrite<std::int8_t[]>(static_cast<std::size_t>(n_) * 4);
+    pred_ = onHeap_.get();
+  }
 }
 
 std::int32_t DataSegmentation::LeastDataBits(std::int32_t limit) const {
@@ -58,7 +60,7 @@ std::int32_t DataSegmentation::LeastDataBits(std::int32_t limit) const {
 std::int32_t DataSegmentation::Measure(std::int32_t version) {
   version_ = version;
   if (n_ == 0) return 4;
-  const Row last = ForwardPass(data_, n_, CostsFor(version), pred_.get());
+  const Row last = ForwardPass(data_, n_, CostsFor(version), pred_);
   endMode_ = BestMode(last);
   return last.cost[endMode_] + 4;
 }
@@ -70,7 +72,16 @@ std::int32_t DataSegmentation::WritePacked(std::uint8_t* bytes) const {
     return 4;
   }
   const ClassCosts c = CostsFor(version_);
-  return WriteSegments(bytes, data_, TraceSegments(pred_.get(), endMode_, n_, c), c);
+  // Room for one segment a byte, on the stack for short texts.
+  QrSegment inPlace[kInPlace];
+  std::unique_ptr<QrSegment[]> onHeap;
+  QrSegment* segments = inPlace;
+  if (n_ > kInPlace) {
+    onHeap = std::make_unique_for_overwrite<QrSegment[]>(static_cast<std::size_t>(n_));
+    segments = onHeap.get();
+  }
+  const std::int32_t count = TraceSegments(pred_, endMode_, n_, c, segments);
+  return WriteSegments(bytes, data_, segments, count, c);
 }
 
 std::int32_t DataSegmentation::Write(std::uint8_t* bits) const {
@@ -89,11 +100,14 @@ std::int32_t DataSegmentation::Write(std::uint8_t* bits) const {
 
 std::vector<DataSegmentation::Segment> DataSegmentation::Segments() const {
   if (n_ == 0 || version_ == 0) return {};
-  return TraceSegments(pred_.get(), endMode_, n_, CostsFor(version_));
+  std::vector<Segment> segments(static_cast<std::size_t>(n_));
+  segments.resize(static_cast<std::size_t>(
+      TraceSegments(pred_, endMode_, n_, CostsFor(version_), segments.data())));
+  return segments;
 }
 
 std::array<std::int32_t, 4> DataSegmentation::Predecessors(std::int32_t i) const {
-  const std::int8_t* p = pred_.get() + 4 * static_cast<std::size_t>(i);
+  const std::int8_t* p = pred_ + 4 * static_cast<std::size_t>(i);
   return {p[0], p[1], p[2], p[3]};
 }
 

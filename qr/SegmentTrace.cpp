@@ -9,21 +9,21 @@
 
 namespace kestrune::segmentation {
 
-std::vector<QrSegment> TraceSegments(const std::int8_t* pred, std::int32_t endMode, std::int32_t n,
-                                     const ClassCosts& c) {
+std::int32_t TraceSegments(const std::int8_t* pred, std::int32_t endMode, std::int32_t n,
+                           const ClassCosts& c, QrSegment* out) {
   // Back along the path, one run of positions of one mode at a time (the
   // runs come out last first); a Kanji state covers two positions.  Each run
   // is cut where a segment reaches its longest, from its start; its pieces go
   // in last first too, and one reversal at the end puts everything in order,
   // so no list of runs is kept.
-  std::vector<QrSegment> segments;
-  const auto cutRun = [&segments, &c](std::int32_t mode, std::int32_t start, std::int32_t end) {
+  std::int32_t count = 0;
+  const auto cutRun = [out, &count, &c](std::int32_t mode, std::int32_t start, std::int32_t end) {
     if (end <= start) return;
     const std::int32_t maxBytes = mode == kKanji ? 2 * c.longest[mode] : c.longest[mode];
     for (std::int32_t s = start + (end - start - 1) / maxBytes * maxBytes; s >= start;
          s -= maxBytes) {
       const std::int32_t len = std::min(maxBytes, end - s);
-      segments.push_back({mode, s, mode == kKanji ? len / 2 : len});
+      out[count++] = {mode, s, mode == kKanji ? len / 2 : len};
     }
   };
   std::int32_t p = n - 1;
@@ -48,10 +48,10 @@ std::vector<QrSegment> TraceSegments(const std::int8_t* pred, std::int32_t endMo
       while (p > 0 && own[4 * p] == m) --p;
     }
     const std::int32_t from = pred[4 * p + m];
-    if (m == kKanji && p == 0) return {};
+    if (m == kKanji && p == 0) return 0;
     p -= m == kKanji ? 2 : 1;
     if (p < 0) break;
-    if (from < 0) return {};
+    if (from < 0) return 0;
     if (from != m) {
       cutRun(m, p + 1, runEnd);
       runEnd = p + 1;
@@ -59,8 +59,8 @@ std::vector<QrSegment> TraceSegments(const std::int8_t* pred, std::int32_t endMo
     }
   }
   cutRun(m, 0, runEnd);
-  std::reverse(segments.begin(), segments.end());
-  return segments;
+  std::reverse(out, out + count);
+  return count;
 }
 
 }  // namespace kestrune::segmentation

@@ -61,11 +61,12 @@ class PackedBits {
 
 }  // namespace
 
-std::int32_t WriteSegments(std::uint8_t* out, const std::uint8_t* data,
-                           const std::vector<QrSegment>& segments, const ClassCosts& c) {
-  if (segments.empty()) return 0;
+std::int32_t WriteSegments(std::uint8_t* out, const std::uint8_t* data, const QrSegment* segments,
+                           std::int32_t count, const ClassCosts& c) {
+  if (count <= 0) return 0;
   PackedBits bits(out);
-  for (const QrSegment& seg : segments) {
+  for (const QrSegment* s = segments; s != segments + count; ++s) {
+    const QrSegment& seg = *s;
     const std::uint8_t* in = data + seg.start;
     bits.Put(static_cast<std::uint32_t>(kModeIndicator[seg.mode]), 4);
     bits.Put(static_cast<std::uint32_t>(seg.count), c.countBits[seg.mode]);

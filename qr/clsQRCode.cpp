@@ -36,6 +36,8 @@ clsQRCode::clsQRCode() : field_(std::make_shared<clsFiniteField>()) {
     for (std::int32_t v = 1; v <= 40; ++v) {
       blockCount_[level][v] = qrtables::kBlockCount[level - 1][v - 1];
       ecCodewords_[level][v] = qrtables::kEcCodewordsPerBlock[level - 1][v - 1];
+      dataCapacity_[level][v] = static_cast<std::int16_t>(
+          CodewordCount(v) - blockCount_[level][v] * ecCodewords_[level][v]);
     }
   }
   for (std::int32_t i = 0; i < 18; ++i) bitWeight_[i] = 1 << i;
@@ -47,10 +49,6 @@ std::int32_t clsQRCode::DataModuleCount(std::int32_t v) {
 
 std::int32_t clsQRCode::AlignSpacing(std::int32_t v) const {
   return SymbolMatrix::AlignSpacing(v);
-}
-
-std::int32_t clsQRCode::DataCapacity(std::int32_t v, std::int32_t level) const {
-  return CodewordCount(v) - BlockCount(level, v) * EcCodewords(level, v);
 }
 
 mdlFakeBarCode::PicturePtr clsQRCode::Encode(const std::uint8_t* data, std::int32_t length,
@@ -149,8 +147,12 @@ std::optional<clsQRCode::Fit> clsQRCode::ChooseVersion(DataSegmentation& segment
   // measurement per class serves every version in it.
   // Counting stops past the capacity of the middle class: a text too long
   // for the largest class too is then measured there before it is refused.
+  // The bound is at most 8 bits a byte: for a text of no more bytes than
+  // the first class's largest version holds codewords it skips no class.
   const std::int32_t leastBits =
-      segmentation.LeastDataBits(8 * DataCapacity(kClassLast[1], ecLevel));
+      segmentation.Length() <= DataCapacity(kClassLast[0], ecLevel)
+          ? 0
+          : segmentation.LeastDataBits(8 * DataCapacity(kClassLast[1], ecLevel));
   for (int cls = 0; cls < 3; ++cls) {
     // A class whose largest version cannot hold even the cheapest
     // conceivable stream is not measured: the search would reject it.
@@ -183,8 +185,14 @@ bool clsQRCode::BuildCodewords(const DataSegmentation& segmentation, const Fit& 
   const std::int32_t shortBlocks = capacity % blocks != 0 ? blocks - capacity % blocks : 0;
   const std::int32_t top = longLength + ecLength - 1;
 
-  if (!coder_) coder_ = std::make_unique<clsReedSolomon>();
-  coder_->Setup(longLength, ecLength, field_, 0, 0);
+  // The field is handed over once; later set-ups keep it (and spare the
+  // shared pointer's count).
+  if (!coder_) {
+    coder_ = std::make_unique<clsReedSolomon>();
+    coder_->Setup(longLength, ecLength, field_, 0, 0);
+  } else {
+    coder_->Setup(longLength, ecLength, nullptr, 0, 0);
+  }
 
   std::int32_t block[kBlockBufferSize];
   std::int32_t next = 0;  // first data codeword of the current block

@@ -90,7 +90,9 @@ class clsQRCode {
   // All codewords of version v, data and EC (26 for v 1, 3706 for v 40).
   static std::int32_t CodewordCount(std::int32_t v) { return DataModuleCount(v) / 8; }
   // Data codewords of version v at level 1..4.
-  std::int32_t DataCapacity(std::int32_t v, std::int32_t level) const;
+  std::int32_t DataCapacity(std::int32_t v, std::int32_t level) const {
+    return dataCapacity_[level][v];
+  }
   // Reed-Solomon blocks, and EC codewords per block, at level 1..4.
   std::int32_t BlockCount(std::int32_t level, std::int32_t v) const {
     return blockCount_[level][v];
@@ -148,6 +150,7 @@ class clsQRCode {
   std::unique_ptr<clsReedSolomon> coder_;
   std::array<std::array<std::uint8_t, 41>, 5> blockCount_{};
   std::array<std::array<std::uint8_t, 41>, 5> ecCodewords_{};
+  std::array<std::array<std::int16_t, 41>, 5> dataCapacity_{};
   std::array<std::int32_t, 18> bitWeight_{};
 };
 

@@ -49,6 +49,11 @@ class DataSegmentation {
   // Keeps the data pointer; data[0 .. n-1] must stay alive and unchanged.
   // n <= 0 or null data: the empty text.
   DataSegmentation(const std::uint8_t* data, std::int32_t n);
+  DataSegmentation(const DataSegmentation&) = delete;
+  DataSegmentation& operator=(const DataSegmentation&) = delete;
+
+  // The number of bytes of the text.
+  std::int32_t Length() const { return n_; }
 
   // A lower bound of the data bits (terminator excluded) of every stream of
   // the text in any version class, byte by byte: no mode carries a digit in
@@ -86,9 +91,14 @@ class DataSegmentation {
  private:
   const std::uint8_t* data_;
   std::int32_t n_;
-  std::int32_t version_ = 0;             // class of the last Measure, 0 for none
-  std::int32_t endMode_ = 0;             // mode of the cheapest last state
-  std::unique_ptr<std::int8_t[]> pred_;  // 4 predecessor modes per position
+  std::int32_t version_ = 0;  // class of the last Measure, 0 for none
+  std::int32_t endMode_ = 0;  // mode of the cheapest last state
+  // 4 predecessor modes per position: in place for short texts, which is
+  // most of them, else on the heap.
+  static constexpr std::int32_t kInPlace = 96;
+  std::int8_t inPlace_[4 * kInPlace];
+  std::unique_ptr<std::int8_t[]> onHeap_;
+  std::int8_t* pred_ = inPlace_;
 };
 
 }  // namespace kestrune

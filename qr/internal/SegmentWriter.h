@@ -3,7 +3,6 @@
 // Writing the segments (ISO/IEC 18004, 7.4.3 to 7.4.6) and the terminator.
 
 #include <cstdint>
-#include <vector>
 
 #include "QrSegment.h"
 #include "SegmentPass.h"
@@ -15,7 +14,7 @@ namespace kestrune::segmentation {
 // byte's unused bits 0; returns the stream's length in bits, or 0 for no
 // segments or a Kanji segment on a byte that cannot lead a pair (neither
 // can happen).
-std::int32_t WriteSegments(std::uint8_t* out, const std::uint8_t* data,
-                           const std::vector<QrSegment>& segments, const ClassCosts& c);
+std::int32_t WriteSegments(std::uint8_t* out, const std::uint8_t* data, const QrSegment* segments,
+                           std::int32_t count, const ClassCosts& c);
 
 }  // namespace kestrune::segmentation
