@@ -71,7 +71,7 @@ std::int32_t DataSegmentation::WritePacked(std::uint8_t* bytes) const {
     bytes[0] = 0;
     return 4;
   }
-  const ClassCosts c = CostsFor(version_);
+  const ClassCosts& c = CostsFor(version_);
   // Room for one segment a byte, on the stack for short texts.
   QrSegment inPlace[kInPlace];
   std::unique_ptr<QrSegment[]> onHeap;

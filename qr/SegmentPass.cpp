@@ -267,15 +267,24 @@ inline std::int32_t AsciiRunEnd(const std::uint8_t* data, std::int32_t i, std::i
 
 }  // namespace
 
-ClassCosts CostsFor(std::int32_t version) {
+namespace {
+
+constexpr ClassCosts MakeCosts(int cls) {
   ClassCosts c{};
-  const int cls = version < 10 ? 0 : (version <= 26 ? 1 : 2);
   for (int m = 0; m < 4; ++m) {
     c.countBits[m] = kCountBits[cls][m];
     c.open[m] = 4 + c.countBits[m] + kFirstCharBits[m];
     c.longest[m] = (1 << c.countBits[m]) - 1;
   }
   return c;
+}
+
+constexpr ClassCosts kClassCosts[3] = {MakeCosts(0), MakeCosts(1), MakeCosts(2)};
+
+}  // namespace
+
+const ClassCosts& CostsFor(std::int32_t version) {
+  return kClassCosts[version < 10 ? 0 : (version <= 26 ? 1 : 2)];
 }
 
 Row ForwardPass(const std::uint8_t* data, std::int32_t n, const ClassCosts& c, std::int8_t* pred) {

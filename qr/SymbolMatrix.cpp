@@ -226,10 +226,11 @@ struct CodewordRun {
   std::uint16_t count;  // codewords in it
 };
 
-// What BuildSymbol needs of one version: the function patterns merged (0
-// light, 1 dark), with mask 0's pattern on the free modules and the
-// information areas light, side n + 3; the offsets of the free modules in
-// that matrix, in placement order; and the codewords' places as runs.
+// What BuildSymbol needs of one version, in the frame of the picture (side
+// n + 8, the symbol at 4, 4): the function patterns merged (0 light, 1
+// dark), with mask 0's pattern on the free modules and the information
+// areas and the margin light; the offsets of the free modules in it, in
+// placement order; and the codewords' places as runs.
 struct Layout {
   std::vector<std::uint8_t> base;
   std::vector<std::uint16_t> walk;
@@ -295,11 +296,23 @@ Layout MakeLayout(std::int32_t version) {
     }
     upwards = !upwards;
   }
+  // Everything moved into the picture's frame: side n + 8, the symbol 4
+  // modules in from every edge, the margin light.
+  const std::int32_t frame = n + 8;
+  std::vector<std::uint8_t> framed(static_cast<std::size_t>(frame) * frame, 0);
+  for (std::int32_t y = 0; y < n; ++y) {
+    std::memcpy(&framed[static_cast<std::size_t>(y + 4) * frame + 4],
+                &layout.base[static_cast<std::size_t>(y) * stride], static_cast<std::size_t>(n));
+  }
+  layout.base = std::move(framed);
+  for (std::uint16_t& at : layout.walk) {
+    at = static_cast<std::uint16_t>((at / stride + 4) * frame + at % stride + 4);
+  }
   const std::size_t total = layout.walk.size() / 8;
   for (std::size_t p = 0; p < total; ++p) {
     const std::uint16_t* w = &layout.walk[8 * p];
     const std::int32_t step = w[2] - w[0];
-    bool pairs = step == stride || step == -stride;
+    bool pairs = step == frame || step == -frame;
     for (std::int32_t k = 0; k < 4 && pairs; ++k) {
       pairs = w[2 * k] == w[0] + k * step && w[2 * k + 1] == w[0] + k * step - 1;
     }
@@ -348,22 +361,12 @@ std::int32_t SymbolMatrix::ApplyMask(std::uint8_t* matrix, std::int32_t side, st
   return mask;
 }
 
-std::int32_t SymbolMatrix::BchRemainder(std::int32_t value, std::int32_t generator,
-                                        std::int32_t top, std::int32_t steps) {
-  for (std::int32_t k = 0; k < steps; ++k) {
-    value <<= 1;
-    if (value & top) value = (value ^ generator) & (top - 1);
-  }
-  return value;
-}
-
 namespace {
 
 // Writes the 18-bit version information (versions 7..40) into the merged
 // matrix.
-void WriteVersionInfo(std::uint8_t* matrix, std::int32_t version) {
+void WriteVersionInfo(const Grid& g, std::int32_t version) {
   const std::int32_t n = SymbolMatrix::SymbolSize(version);
-  const Grid g{matrix, n + 3};
   const std::int32_t word =
       version * 4096 + SymbolMatrix::BchRemainder(version, 0x1F25, 0x1000, 12);
   for (std::int32_t a = 0; a < 6; ++a) {
@@ -377,13 +380,26 @@ void WriteVersionInfo(std::uint8_t* matrix, std::int32_t version) {
 
 }  // namespace
 
-void SymbolMatrix::WriteFormatInfo(std::uint8_t* matrix, std::int32_t version, std::int32_t ecLevel,
-                                   std::int32_t mask) {
-  if (matrix == nullptr || version < 1 || version > 40) return;
-  const std::int32_t n = SymbolSize(version);
-  const Grid g{matrix, n + 3};
-  const std::int32_t d = ((ecLevel - 1) ^ 1) * 8 + mask;
-  const std::int32_t word = (d * 1024 + BchRemainder(d, 0x537, 0x400, 10)) ^ 0x5412;
+namespace {
+
+// The 15-bit format information by level indicator and mask, 8 e + m: the
+// BCH check bits appended and the mask 101010000010010 applied.
+constexpr std::array<std::int32_t, 32> MakeFormatWords() {
+  std::array<std::int32_t, 32> words{};
+  for (std::int32_t d = 0; d < 32; ++d) {
+    words[static_cast<std::size_t>(d)] =
+        (d * 1024 + SymbolMatrix::BchRemainder(d, 0x537, 0x400, 10)) ^ 0x5412;
+  }
+  return words;
+}
+constexpr std::array<std::int32_t, 32> kFormatWords = MakeFormatWords();
+
+}  // namespace
+
+namespace {
+
+void WriteFormatInfoInto(const Grid& g, std::int32_t n, std::int32_t ecLevel, std::int32_t mask) {
+  const std::int32_t word = kFormatWords[((ecLevel - 1) ^ 1) * 8 + mask];
   auto bit = [word](std::int32_t i) { return static_cast<std::uint8_t>((word >> i) & 1); };
   for (std::int32_t i = 0; i <= 5; ++i) {
     g(8, i) = bit(i);
@@ -401,23 +417,38 @@ void SymbolMatrix::WriteFormatInfo(std::uint8_t* matrix, std::int32_t version, s
   }
 }
 
-std::int32_t SymbolMatrix::BuildSymbol(std::uint8_t* matrix, std::int32_t version,
-                                       std::int32_t ecLevel, const std::uint8_t* codewords,
-                                       std::int32_t mask) {
+}  // namespace
+
+void SymbolMatrix::WriteFormatInfo(std::uint8_t* matrix, std::int32_t version, std::int32_t ecLevel,
+                                   std::int32_t mask) {
+  if (matrix == nullptr || version < 1 || version > 40) return;
+  const std::int32_t n = SymbolSize(version);
+  WriteFormatInfoInto(Grid{matrix, n + 3}, n, ecLevel, mask);
+}
+
+std::int32_t SymbolMatrix::BuildPicture(std::vector<std::uint8_t>& pixels, std::int32_t version,
+                                        std::int32_t ecLevel, const std::uint8_t* codewords,
+                                        std::int32_t mask) {
   if (mask < 0 || mask > 7) mask = 0;
-  if (matrix == nullptr || codewords == nullptr || version < 1 || version > 40) return mask;
+  if (codewords == nullptr || version < 1 || version > 40) return mask;
   const Layout& layout = LayoutOf(version);
-  const std::int32_t stride = SymbolSize(version) + 3;
+  const std::int32_t n = SymbolSize(version);
+  const std::int32_t frame = n + 8;
   const std::int32_t total = DataModuleCount(version) / 8;
 
   // In pieces of at most 2 KiB: a copy of a whole large symbol at once would
   // be one long string operation, counted byte by byte by instruction-
   // counting tools, and a copy per row costs a call per row.
   constexpr std::size_t kPiece = 2048;
-  const std::size_t cells = static_cast<std::size_t>(stride) * stride;
+  const std::size_t cells = layout.base.size();
+  pixels.clear();
+  pixels.reserve(cells);
   for (std::size_t at = 0; at < cells; at += kPiece) {
-    std::memcpy(matrix + at, layout.base.data() + at, std::min(kPiece, cells - at));
+    const auto from = layout.base.begin() + static_cast<std::ptrdiff_t>(at);
+    pixels.insert(pixels.end(), from,
+                  from + static_cast<std::ptrdiff_t>(std::min(kPiece, cells - at)));
   }
+  std::uint8_t* const matrix = pixels.data();
   const std::uint16_t* walk = layout.walk.data();
   if (mask == 0 && std::endian::native == std::endian::little) {
     // The free modules hold mask 0's pattern already: each codeword's bits
@@ -450,13 +481,33 @@ std::int32_t SymbolMatrix::BuildSymbol(std::uint8_t* matrix, std::int32_t versio
     const auto modules = static_cast<std::int32_t>(layout.walk.size());
     for (std::int32_t k = 0; k < modules; ++k) {
       const std::int32_t at = walk[k];
-      const std::int32_t y = at / stride;
+      const std::int32_t y = at / frame - 4;
+      const std::int32_t x = at % frame - 4;
       const std::uint8_t bit = k < 8 * total ? (codewords[k / 8] >> (7 - k % 8)) & 1 : 0;
-      matrix[at] = bit ^ static_cast<std::uint8_t>(MaskHolds(mask, y, at - y * stride));
+      matrix[at] = bit ^ static_cast<std::uint8_t>(MaskHolds(mask, y, x));
     }
   }
-  if (version >= 7) WriteVersionInfo(matrix, version);
-  WriteFormatInfo(matrix, version, ecLevel, mask);
+  const Grid symbol{matrix + 4 * frame + 4, frame};
+  if (version >= 7) WriteVersionInfo(symbol, version);
+  WriteFormatInfoInto(symbol, n, ecLevel, mask);
+  return mask;
+}
+
+std::int32_t SymbolMatrix::BuildSymbol(std::uint8_t* matrix, std::int32_t version,
+                                       std::int32_t ecLevel, const std::uint8_t* codewords,
+                                       std::int32_t mask) {
+  if (mask < 0 || mask > 7) mask = 0;
+  if (matrix == nullptr || codewords == nullptr || version < 1 || version > 40) return mask;
+  std::vector<std::uint8_t> pixels;
+  BuildPicture(pixels, version, ecLevel, codewords, mask);
+  // The symbol and the 3 light columns and rows after it, out of the frame.
+  const std::int32_t n = SymbolSize(version);
+  const std::int32_t frame = n + 8;
+  for (std::int32_t y = 0; y < n + 3; ++y) {
+    std::memcpy(matrix + static_cast<std::size_t>(y) * (n + 3),
+                &pixels[static_cast<std::size_t>(y + 4) * frame + 4],
+                static_cast<std::size_t>(n + 3));
+  }
   return mask;
 }
 

@@ -12,7 +12,6 @@
 #include "DataSegmentation.h"
 #include "EcTables.h"
 #include "SymbolMatrix.h"
-#include "SymbolPicture.h"
 
 namespace kestrune {
 
@@ -57,14 +56,15 @@ mdlFakeBarCode::PicturePtr clsQRCode::Encode(const std::uint8_t* data, std::int3
   // The window has no error handler: the only thing that can fail here is
   // memory for the picture, and that too is just "no picture".
   try {
-    // On the stack and not cleared: both are written whole.
+    // On the stack and not cleared: written whole.
     std::uint8_t codewords[kLargestCodewordCount];
-    std::uint8_t matrix[kLargestStride * kLargestStride];
-    const auto made = MakeSymbol(data, length, version, ecLevel, mask, codewords, matrix, nullptr);
+    std::vector<std::uint8_t> pixels;
+    const auto made =
+        MakeSymbol(data, length, version, ecLevel, mask, codewords, nullptr, &pixels, nullptr);
     if (!made) return nullptr;
-    const std::int32_t side = SymbolSize(made->fit.version) + 3;
-    // The finished matrix holds only 0 and 1.
-    return mdlFakeBarCode::FinishedMatrixToPicture(matrix, side, side, 4, 4, 1, 1);
+    const std::int32_t side = SymbolSize(made->fit.version) + 8;
+    return mdlFakeBarCode::BitmapToPicture(
+        std::make_unique<mdlFakeBarCode::Picture>(side, side, std::move(pixels)));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -86,7 +86,7 @@ std::optional<clsQRCode::Symbol> clsQRCode::EncodeSymbol(const std::uint8_t* dat
   std::vector<std::uint8_t> matrix(kLargestStride * kLargestStride);
   Symbol symbol;
   const auto made = MakeSymbol(data, length, version, ecLevel, mask, codewords.data(),
-                               matrix.data(), &symbol.segments);
+                               matrix.data(), nullptr, &symbol.segments);
   if (!made) return std::nullopt;
   symbol.version = made->fit.version;
   symbol.ecLevel = ecLevel < 1 || ecLevel > 4 ? 2 : ecLevel;
@@ -114,6 +114,7 @@ std::optional<clsQRCode::Made> clsQRCode::MakeSymbol(const std::uint8_t* data, s
                                                      std::int32_t version, std::int32_t ecLevel,
                                                      std::int32_t mask, std::uint8_t* codewords,
                                                      std::uint8_t* matrix,
+                                                     std::vector<std::uint8_t>* pixels,
                                                      std::vector<Segment>* segments) {
   if (ecLevel < 1 || ecLevel > 4) ecLevel = 2;
   if (version < 0) return std::nullopt;
@@ -126,7 +127,9 @@ std::optional<clsQRCode::Made> clsQRCode::MakeSymbol(const std::uint8_t* data, s
   if (!fit) return std::nullopt;
   if (!BuildCodewords(segmentation, *fit, ecLevel, codewords)) return std::nullopt;
   const std::int32_t used =
-      SymbolMatrix::BuildSymbol(matrix, fit->version, ecLevel, codewords, mask);
+      pixels != nullptr
+          ? SymbolMatrix::BuildPicture(*pixels, fit->version, ecLevel, codewords, mask)
+          : SymbolMatrix::BuildSymbol(matrix, fit->version, ecLevel, codewords, mask);
   if (segments != nullptr) *segments = segmentation.Segments();
   return Made{*fit, used};
 }
@@ -190,7 +193,9 @@ bool clsQRCode::BuildCodewords(const DataSegmentation& segmentation, const Fit& 
   if (!coder_) {
     coder_ = std::make_unique<clsReedSolomon>();
     coder_->Setup(longLength, ecLength, field_, 0, 0);
-  } else {
+  } else if (coder_->DataLength() != longLength || coder_->EcLength() != ecLength) {
+    // Set up again only for other block lengths: the same arguments would
+    // build the same generator.
     coder_->Setup(longLength, ecLength, nullptr, 0, 0);
   }
 

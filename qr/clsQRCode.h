@@ -128,13 +128,15 @@ class clsQRCode {
 
   // The work of Encode and EncodeSymbol: the symbol of the request, its
   // interleaved codewords into codewords[0 .. CodewordCount-1] and its
-  // finished matrix into matrix (side SymbolSize + 3); the segment list into
-  // *segments when that is not null (making it costs a trace of the pass).
-  // Nothing when the data does not fit.
+  // finished matrix into matrix (side SymbolSize + 3), or, where pixels is
+  // not null, straight into the picture's raster there (side SymbolSize +
+  // 8, the quiet zone around it); the segment list into *segments when that
+  // is not null (making it costs a trace of the pass).  Nothing when the
+  // data does not fit.
   std::optional<Made> MakeSymbol(const std::uint8_t* data, std::int32_t length,
                                  std::int32_t version, std::int32_t ecLevel, std::int32_t mask,
                                  std::uint8_t* codewords, std::uint8_t* matrix,
-                                 std::vector<Segment>* segments);
+                                 std::vector<std::uint8_t>* pixels, std::vector<Segment>* segments);
   // The version for the request (the smallest that fits for 0 or > 40), or
   // nothing when the data does not fit.  The segmentation keeps the pass of
   // the last class it measured, the one chosen.

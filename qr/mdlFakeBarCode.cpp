@@ -4,14 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "SymbolPicture.h"
-
 namespace kestrune::mdlFakeBarCode {
 
-namespace {
-
-PicturePtr ToPicture(const std::uint8_t* cells, int width, int height, int left, int top, int right,
-                     int bottom, bool finished) {
+PicturePtr MatrixToPicture(const std::uint8_t* cells, int width, int height, int left, int top,
+                           int right, int bottom) {
   if (cells == nullptr || width < 0 || height < 0 || left < 0 || top < 0 || right < 0 ||
       bottom < 0) {
     return nullptr;
@@ -32,7 +28,6 @@ PicturePtr ToPicture(const std::uint8_t* cells, int width, int height, int left,
     const std::uint8_t* src = cells + static_cast<std::size_t>(y) * width;
     std::uint8_t* dst = pixels.data() + static_cast<std::size_t>(top + y) * w + left;
     std::memcpy(dst, src, static_cast<std::size_t>(width));
-    if (finished) continue;
     // The colour table maps 0 white, 1 black, 2 grey and every other entry
     // black; a row of a finished matrix holds only 0 and 1 and stays as it is.
     std::uint64_t other = 0;
@@ -51,18 +46,6 @@ PicturePtr ToPicture(const std::uint8_t* cells, int width, int height, int left,
     }
   }
   return std::make_shared<const Picture>(w, h, std::move(pixels));
-}
-
-}  // namespace
-
-PicturePtr MatrixToPicture(const std::uint8_t* cells, int width, int height, int left, int top,
-                           int right, int bottom) {
-  return ToPicture(cells, width, height, left, top, right, bottom, false);
-}
-
-PicturePtr FinishedMatrixToPicture(const std::uint8_t* cells, int width, int height, int left,
-                                   int top, int right, int bottom) {
-  return ToPicture(cells, width, height, left, top, right, bottom, true);
 }
 
 PicturePtr BitmapToPicture(std::unique_ptr<Picture> bitmap) {

@@ -25,9 +25,9 @@ struct ClassCosts {
   std::int32_t countBits[4];  // width of the count field
 };
 
-// The class of `version`: below 10 the first, 10..26 the second, above 26
-// the third.
-ClassCosts CostsFor(std::int32_t version);
+// The prices of the class of `version`: below 10 the first, 10..26 the
+// second, above 26 the third.
+const ClassCosts& CostsFor(std::int32_t version);
 
 // The four states of one position, by mode index.
 struct Row {

@@ -12,6 +12,7 @@
 //   - the data matrix, side n: the placed and masked codeword bits.
 
 #include <cstdint>
+#include <vector>
 
 namespace kestrune {
 
@@ -41,6 +42,12 @@ class SymbolMatrix {
   static std::int32_t BuildSymbol(std::uint8_t* matrix, std::int32_t version, std::int32_t ecLevel,
                                   const std::uint8_t* codewords, std::int32_t mask);
 
+  // The same symbol straight into the picture of Encode: pixels becomes the
+  // (SymbolSize + 8)-square raster, the symbol at 4, 4 in a light margin.
+  static std::int32_t BuildPicture(std::vector<std::uint8_t>& pixels, std::int32_t version,
+                                   std::int32_t ecLevel, const std::uint8_t* codewords,
+                                   std::int32_t mask);
+
   // Inverts the modules the mask selects in a side x side matrix; a mask
   // outside 0..7 is taken as 0.  Returns the mask applied.  Null: nothing.
   static std::int32_t ApplyMask(std::uint8_t* matrix, std::int32_t side, std::int32_t mask);
@@ -52,8 +59,14 @@ class SymbolMatrix {
 
   // The BCH check bits of value: `steps` times, double it and, when the `top`
   // bit is set, reduce by the generator (ISO/IEC 18004, Annex C and D).
-  static std::int32_t BchRemainder(std::int32_t value, std::int32_t generator, std::int32_t top,
-                                   std::int32_t steps);
+  static constexpr std::int32_t BchRemainder(std::int32_t value, std::int32_t generator,
+                                             std::int32_t top, std::int32_t steps) {
+    for (std::int32_t k = 0; k < steps; ++k) {
+      value <<= 1;
+      if (value & top) value = (value ^ generator) & (top - 1);
+    }
+    return value;
+  }
 };
 
 }  // namespace kestrune
