@@ -90,56 +90,39 @@ template <Known K>
 inline void Step(const std::uint8_t* data, std::int32_t i, const Row& p1, const Row& p2,
                  const ClassCosts& c, Row& out, std::int8_t* pred) {
   constexpr bool kDigit = K == Known::kDigitAfterDigit;
+  constexpr Pick kImpossiblePick{kImpossible, 0, 0};
   const std::uint8_t cls = kDigit ? 1 : kTables.charClass[data[i]];
-  auto set = [&](int m, const Pick& p) {
-    out.cost[m] = p.cost;
-    out.run[m] = p.run;
-    pred[m] = static_cast<std::int8_t>(p.from);
-  };
-  auto impossible = [&](int m) {
-    out.cost[m] = kImpossible;
-    out.run[m] = 0;
-    pred[m] = 0;
-  };
+  Pick picks[4];
   if (!kDigit && i == 0) {
-    set(kByte, {c.open[kByte], 1, -1});
-    if (cls == 1) {
-      set(kNumeric, {c.open[kNumeric], 1, -1});
+    picks[kByte] = {c.open[kByte], 1, -1};
+    picks[kNumeric] = cls == 1 ? Pick{c.open[kNumeric], 1, -1} : kImpossiblePick;
+    picks[kAlphanumeric] = cls != 0 ? Pick{c.open[kAlphanumeric], 1, -1} : kImpossiblePick;
+    picks[kKanji] = kImpossiblePick;
+  } else {
+    // Cheapest openers among the states of position i-1.
+    const Pick b0 = Opener(p1, 0), b1 = Opener(p1, 1), b2 = Opener(p1, 2);
+    const Pick b3 = kDigit ? kNone : Opener(p1, 3);
+    const Pick min23 = kDigit ? b2 : Cheaper(b2, b3);
+    picks[kByte] = Relax<kByte>(p1, kNone, Cheaper(b1, min23), c);
+    picks[kNumeric] = cls == 1 ? Relax<kNumeric>(p1, b0, min23, c) : kImpossiblePick;
+    picks[kAlphanumeric] =
+        cls != 0 ? Relax<kAlphanumeric>(p1, Cheaper(b0, b1), b3, c) : kImpossiblePick;
+    if (kDigit || cls == 1 || !KanjiPair(data[i - 1], data[i])) {
+      picks[kKanji] = kImpossiblePick;
+    } else if (i == 1) {
+      picks[kKanji] = {c.open[kKanji], 1, -1};
     } else {
-      impossible(kNumeric);
+      const Pick lo = Cheaper(Cheaper(Opener(p2, 0), Opener(p2, 1)), Opener(p2, 2));
+      picks[kKanji] = Relax<kKanji>(p2, lo, kNone, c);
     }
-    if (cls != 0) {
-      set(kAlphanumeric, {c.open[kAlphanumeric], 1, -1});
-    } else {
-      impossible(kAlphanumeric);
-    }
-    impossible(kKanji);
-    return;
   }
-
-  // Cheapest openers among the states of position i-1.
-  const Pick b0 = Opener(p1, 0), b1 = Opener(p1, 1), b2 = Opener(p1, 2);
-  const Pick b3 = kDigit ? kNone : Opener(p1, 3);
-  const Pick min23 = kDigit ? b2 : Cheaper(b2, b3);
-  set(kByte, Relax<kByte>(p1, kNone, Cheaper(b1, min23), c));
-  if (cls == 1) {
-    set(kNumeric, Relax<kNumeric>(p1, b0, min23, c));
-  } else {
-    impossible(kNumeric);
+  // Stored only now: a store through pred may alias anything, and would make
+  // every read above be made again.
+  for (int m = 0; m < 4; ++m) {
+    out.cost[m] = picks[m].cost;
+    out.run[m] = picks[m].run;
   }
-  if (cls != 0) {
-    set(kAlphanumeric, Relax<kAlphanumeric>(p1, Cheaper(b0, b1), b3, c));
-  } else {
-    impossible(kAlphanumeric);
-  }
-  if (kDigit || cls == 1 || !KanjiPair(data[i - 1], data[i])) {
-    impossible(kKanji);
-  } else if (i == 1) {
-    set(kKanji, {c.open[kKanji], 1, -1});
-  } else {
-    const Pick lo = Cheaper(Cheaper(Opener(p2, 0), Opener(p2, 1)), Opener(p2, 2));
-    set(kKanji, Relax<kKanji>(p2, lo, kNone, c));
-  }
+  for (int m = 0; m < 4; ++m) pred[m] = static_cast<std::int8_t>(picks[m].from);
 }
 
 // Bits of the digits of a numeric segment of `run` digits.
