@@ -186,7 +186,6 @@ bool clsQRCode::BuildCodewords(const DataSegmentation& segmentation, const Fit& 
   const std::int32_t ecLength = EcCodewords(ecLevel, v);
   const std::int32_t longLength = (capacity + blocks - 1) / blocks;
   const std::int32_t shortBlocks = capacity % blocks != 0 ? blocks - capacity % blocks : 0;
-  const std::int32_t top = longLength + ecLength - 1;
 
   // The field is handed over once; later set-ups keep it (and spare the
   // shared pointer's count).
@@ -199,25 +198,22 @@ bool clsQRCode::BuildCodewords(const DataSegmentation& segmentation, const Fit& 
     coder_->Setup(longLength, ecLength, nullptr, 0, 0);
   }
 
-  std::int32_t block[kBlockBufferSize];
+  // Each block divided straight from the data bytes (a short block is a long
+  // one whose leading coefficient is 0, which changes nothing), then its
+  // codewords dealt out: the k-th data codeword of every block after the
+  // (k-1)-th, short blocks left out at the last, then the EC codewords.
+  std::uint8_t ec[kBlockBufferSize];
   std::int32_t next = 0;  // first data codeword of the current block
   for (std::int32_t j = 0; j < blocks; ++j) {
-    const bool isShort = j < shortBlocks;
-    const std::int32_t count = isShort ? longLength - 1 : longLength;
-    // A short block is a long one whose leading coefficient is 0.
-    block[top] = 0;
-    std::int32_t* const first = &block[isShort ? top - 1 : top];
-    for (std::int32_t k = 0; k < count; ++k) {
-      const std::uint8_t cw = data[next + k];
-      first[-k] = cw;
-      const std::int32_t position =
-          k < longLength - 1 ? k * blocks + j : (longLength - 1) * blocks + (j - shortBlocks);
-      codewords[position] = cw;
-    }
-    coder_->EncodeBlock(block);
-    for (std::int32_t e = 0; e < ecLength; ++e) {
-      codewords[capacity + e * blocks + j] = static_cast<std::uint8_t>(block[ecLength - 1 - e]);
-    }
+    const std::int32_t count = j < shortBlocks ? longLength - 1 : longLength;
+    const std::uint8_t* const block = data + next;
+    coder_->EncodeBytes(block, count, ec);
+    std::uint8_t* out = codewords + j;
+    for (std::int32_t k = 0; k < longLength - 1; ++k, out += blocks) *out = block[k];
+    if (count == longLength)
+      codewords[(longLength - 1) * blocks + (j - shortBlocks)] = block[count - 1];
+    out = codewords + capacity + j;
+    for (std::int32_t e = 0; e < ecLength; ++e, out += blocks) *out = ec[e];
     next += count;
   }
   return true;

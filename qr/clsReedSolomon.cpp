@@ -2,6 +2,7 @@
 #include "clsReedSolomon.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #if defined(__SSE2__)
@@ -59,6 +60,31 @@ void DivideByTable(std::int32_t* block, std::int32_t k, std::int32_t e, const st
 }
 
 #if defined(__SSE2__)
+// DivideBySse for bytes in the order they are sent, the remainder's bytes
+// to ec[0 .. e-1] in the same order.
+template <bool Two>
+void DivideBytesBySse(const std::uint8_t* data, std::int32_t count, std::int32_t e,
+                      const std::uint64_t* rows, std::uint8_t* ec) {
+  __m128i lo = _mm_setzero_si128();
+  __m128i hi = _mm_setzero_si128();
+  const auto* const table = reinterpret_cast<const __m128i*>(rows);
+  for (const std::uint8_t* const end = data + count; data != end; ++data) {
+    const std::int32_t feedback = (_mm_cvtsi128_si32(lo) ^ *data) & 0xFF;
+    if constexpr (Two) {
+      const __m128i* const row = table + 2 * feedback;
+      lo = _mm_xor_si128(_mm_or_si128(_mm_srli_si128(lo, 1), _mm_slli_si128(hi, 15)),
+                         _mm_loadu_si128(row));
+      hi = _mm_xor_si128(_mm_srli_si128(hi, 1), _mm_loadu_si128(row + 1));
+    } else {
+      lo = _mm_xor_si128(_mm_srli_si128(lo, 1), _mm_loadu_si128(table + feedback));
+    }
+  }
+  alignas(16) std::uint8_t bytes[32];
+  _mm_store_si128(reinterpret_cast<__m128i*>(bytes), lo);
+  _mm_store_si128(reinterpret_cast<__m128i*>(bytes + 16), hi);
+  std::memcpy(ec, bytes, static_cast<std::size_t>(e));
+}
+
 // The same register in one or two 16-byte registers (Two: e of 17..32):
 // the move of every byte one place down is a byte shift, carried across
 // the two halves.
@@ -167,6 +193,33 @@ bool clsReedSolomon::Setup(std::int32_t k, std::int32_t e,
   }
   activeTable_ = index;
   return true;
+}
+
+void clsReedSolomon::EncodeBytes(const std::uint8_t* data, std::int32_t count,
+                                 std::uint8_t* ec) const {
+  const std::int32_t k = dataLength_;
+  const std::int32_t e = ecLength_;
+  if (k <= 0 || e <= 0 || !field_ || count > k) return;
+#if defined(__SSE2__)
+  if (activeTable_ >= 0) {
+    const std::uint64_t* const rows = tables_[static_cast<std::size_t>(activeTable_)].rows.data();
+    if (TableWords(e) == 2) {
+      DivideBytesBySse<false>(data, count, e, rows, ec);
+    } else {
+      DivideBytesBySse<true>(data, count, e, rows, ec);
+    }
+    return;
+  }
+#endif
+  // Elsewhere through the block of coefficients.
+  std::array<std::int32_t, kMaxLength> block;
+  for (std::int32_t j = 0; j < k - count; ++j) block[static_cast<std::size_t>(e + k - 1 - j)] = 0;
+  for (std::int32_t j = 0; j < count; ++j) {
+    block[static_cast<std::size_t>(e + count - 1 - j)] = data[j];
+  }
+  EncodeBlock(block.data());
+  for (std::int32_t j = 0; j < e; ++j)
+    ec[j] = static_cast<std::uint8_t>(block[static_cast<std::size_t>(e - 1 - j)]);
 }
 
 void clsReedSolomon::EncodeBlock(std::int32_t* block) const {

@@ -100,6 +100,39 @@ TEST(ReedSolomon, EveryQrEcLengthAndDataLengthGivesCodewords) {
   }
 }
 
+// The byte form: data in the order sent, the EC codewords in the order sent,
+// a block of fewer data codewords than set up for; the codeword it makes
+// vanishes at every root.  EC lengths with a product table and without.
+TEST(ReedSolomon, BytesInTheOrderSentGiveCodewords) {
+  const auto field = QrField();
+  std::mt19937 rng(2029);
+  for (int e : {5, 7, 16, 17, 28, 30, 33}) {
+    for (int k : {1, 2, 15, 16}) {
+      clsReedSolomon rs;
+      ASSERT_TRUE(rs.Setup(k, e, field, 0, 0));
+      for (int count : {k, k - 1}) {
+        if (count < 1) continue;
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(count));
+        for (auto& d : data) d = static_cast<std::uint8_t>(rng() % 256);
+        std::vector<std::uint8_t> ec(static_cast<std::size_t>(e), 0xA5);
+        rs.EncodeBytes(data.data(), count, ec.data());
+        // As coefficients: the first byte sent is the highest power.
+        std::vector<int> codeword(static_cast<std::size_t>(count + e));
+        for (int j = 0; j < e; ++j)
+          codeword[static_cast<std::size_t>(e - 1 - j)] = ec[static_cast<std::size_t>(j)];
+        for (int j = 0; j < count; ++j) {
+          codeword[static_cast<std::size_t>(e + count - 1 - j)] = data[static_cast<std::size_t>(j)];
+        }
+        int x = 1;
+        for (int i = 0; i < e; ++i, x = field->Multiply(x, 2)) {
+          ASSERT_EQ(Evaluate(*field, codeword, x), 0)
+              << "e " << e << ", k " << k << ", count " << count << ", root " << i;
+        }
+      }
+    }
+  }
+}
+
 TEST(ReedSolomon, LeadingZeroAndAllZeroBlocks) {
   const auto field = QrField();
   clsReedSolomon rs;
