@@ -398,22 +398,37 @@ constexpr std::array<std::int32_t, 32> kFormatWords = MakeFormatWords();
 
 namespace {
 
-void WriteFormatInfoInto(const Grid& g, std::int32_t n, std::int32_t ecLevel, std::int32_t mask) {
-  const std::int32_t word = kFormatWords[((ecLevel - 1) ^ 1) * 8 + mask];
-  auto bit = [word](std::int32_t i) { return static_cast<std::uint8_t>((word >> i) & 1); };
-  for (std::int32_t i = 0; i <= 5; ++i) {
-    g(8, i) = bit(i);
-    g(n - 1 - i, 8) = bit(i);
+// The format word's bit i, for each level indicator and mask, as a module.
+struct FormatModules {
+  std::uint8_t bits[32][15];
+};
+constexpr FormatModules MakeFormatModules() {
+  FormatModules m{};
+  for (int d = 0; d < 32; ++d) {
+    for (int i = 0; i < 15; ++i) {
+      m.bits[d][i] =
+          static_cast<std::uint8_t>((kFormatWords[static_cast<std::size_t>(d)] >> i) & 1);
+    }
   }
-  g(8, 7) = bit(6);
-  g(n - 7, 8) = bit(6);
-  g(8, 8) = bit(7);
-  g(n - 8, 8) = bit(7);
-  g(7, 8) = bit(8);
-  g(8, n - 7) = bit(8);
+  return m;
+}
+constexpr FormatModules kFormatModules = MakeFormatModules();
+
+void WriteFormatInfoInto(const Grid& g, std::int32_t n, std::int32_t ecLevel, std::int32_t mask) {
+  const std::uint8_t* const bit = kFormatModules.bits[((ecLevel - 1) ^ 1) * 8 + mask];
+  for (std::int32_t i = 0; i <= 5; ++i) {
+    g(8, i) = bit[i];
+    g(n - 1 - i, 8) = bit[i];
+  }
+  g(8, 7) = bit[6];
+  g(n - 7, 8) = bit[6];
+  g(8, 8) = bit[7];
+  g(n - 8, 8) = bit[7];
+  g(7, 8) = bit[8];
+  g(8, n - 7) = bit[8];
   for (std::int32_t i = 9; i <= 14; ++i) {
-    g(14 - i, 8) = bit(i);
-    g(8, n - 15 + i) = bit(i);
+    g(14 - i, 8) = bit[i];
+    g(8, n - 15 + i) = bit[i];
   }
 }
 

@@ -63,8 +63,8 @@ mdlFakeBarCode::PicturePtr clsQRCode::Encode(const std::uint8_t* data, std::int3
         MakeSymbol(data, length, version, ecLevel, mask, codewords, nullptr, &pixels, nullptr);
     if (!made) return nullptr;
     const std::int32_t side = SymbolSize(made->fit.version) + 8;
-    return mdlFakeBarCode::BitmapToPicture(
-        std::make_unique<mdlFakeBarCode::Picture>(side, side, std::move(pixels)));
+    // The picture and its count in one allocation.
+    return std::make_shared<const mdlFakeBarCode::Picture>(side, side, std::move(pixels));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
