@@ -50,38 +50,42 @@ constexpr Pick kNone{kImpossible, 0, 0};
 // are the cheapest opener below and above M (cost not yet including the
 // opening, kNone when there is none).  Trying lo, then M itself, then hi,
 // each replacing the best only when strictly cheaper, gives the same state
-// as trying the four predecessors in order.
-template <int M>
+// as trying the four predecessors in order.  Own is false where the caller
+// knows that `from` cannot be in mode M, so that M is not tried.
+template <int M, bool Own = true>
 inline Pick Relax(const Row& from, const Pick& lo, const Pick& hi, const ClassCosts& c) {
   const std::int32_t open = c.open[M];
   Pick best{lo.cost + open, 1, lo.from};
-  const std::int32_t run = from.run[M];
-  Pick own;
-  if (run < c.longest[M]) {
-    std::int32_t step;
-    if constexpr (M == kNumeric) {
-      step = static_cast<std::uint32_t>(run) % 3 == 0 ? 4 : 3;  // runs are never negative
-    } else if constexpr (M == kAlphanumeric) {
-      step = run % 2 == 0 ? 6 : 5;
-    } else if constexpr (M == kKanji) {
-      step = 13;
+  if constexpr (Own) {
+    const std::int32_t run = from.run[M];
+    Pick own;
+    if (run < c.longest[M]) {
+      std::int32_t step;
+      if constexpr (M == kNumeric) {
+        step = static_cast<std::uint32_t>(run) % 3 == 0 ? 4 : 3;  // runs are never negative
+      } else if constexpr (M == kAlphanumeric) {
+        step = run % 2 == 0 ? 6 : 5;
+      } else if constexpr (M == kKanji) {
+        step = 13;
+      } else {
+        step = 8;
+      }
+      own = {from.cost[M] + step, run + 1, M};
     } else {
-      step = 8;
+      own = {from.cost[M] + open, 1, M};  // the segment is full: a new one opens
     }
-    own = {from.cost[M] + step, run + 1, M};
-  } else {
-    own = {from.cost[M] + open, 1, M};  // the segment is full: a new one opens
+    if (own.cost < best.cost) best = own;
   }
-  if (own.cost < best.cost) best = own;
   if (hi.cost + open < best.cost) best = {hi.cost + open, 1, hi.from};
   return best;
 }
 
-// What a step knows of its position before looking: nothing, or that the
-// byte is a digit after a digit (so the numeric and alphanumeric states are
-// possible and neither Kanji state is: a digit lies below 0x40 and is never
-// a pair's second byte).
-enum class Known { kNothing, kDigitAfterDigit };
+// What a step knows of its position before looking: nothing; that the
+// position before can only be a byte (so every state but the byte state
+// there is impossible); or that the byte is a digit after a digit (so the
+// numeric and alphanumeric states are possible and neither Kanji state is:
+// a digit lies below 0x40 and is never a pair's second byte).
+enum class Known { kNothing, kAfterByteOnly, kDigitAfterDigit };
 
 // One position i of the forward pass: its states from the rows of positions
 // i-1 (p1) and i-2 (p2); the predecessor modes go to pred[0..3] (-1 where
@@ -90,6 +94,7 @@ template <Known K>
 inline void Step(const std::uint8_t* data, std::int32_t i, const Row& p1, const Row& p2,
                  const ClassCosts& c, Row& out, std::int8_t* pred) {
   constexpr bool kDigit = K == Known::kDigitAfterDigit;
+  constexpr bool kAfterByte = K == Known::kAfterByteOnly;
   constexpr Pick kImpossiblePick{kImpossible, 0, 0};
   const std::uint8_t cls = kDigit ? 1 : kTables.charClass[data[i]];
   Pick picks[4];
@@ -100,13 +105,19 @@ inline void Step(const std::uint8_t* data, std::int32_t i, const Row& p1, const 
     picks[kKanji] = kImpossiblePick;
   } else {
     // Cheapest openers among the states of position i-1.
-    const Pick b0 = Opener(p1, 0), b1 = Opener(p1, 1), b2 = Opener(p1, 2);
-    const Pick b3 = kDigit ? kNone : Opener(p1, 3);
-    const Pick min23 = kDigit ? b2 : Cheaper(b2, b3);
-    picks[kByte] = Relax<kByte>(p1, kNone, Cheaper(b1, min23), c);
-    picks[kNumeric] = cls == 1 ? Relax<kNumeric>(p1, b0, min23, c) : kImpossiblePick;
-    picks[kAlphanumeric] =
-        cls != 0 ? Relax<kAlphanumeric>(p1, Cheaper(b0, b1), b3, c) : kImpossiblePick;
+    const Pick b0 = Opener(p1, 0);
+    const Pick b1 = kAfterByte ? kNone : Opener(p1, 1);
+    const Pick b2 = kAfterByte ? kNone : Opener(p1, 2);
+    const Pick b3 = kDigit || kAfterByte ? kNone : Opener(p1, 3);
+    const Pick min23 = kDigit || kAfterByte ? b2 : Cheaper(b2, b3);
+    picks[kByte] = kAfterByte ? Relax<kByte>(p1, kNone, kNone, c)
+                              : Relax<kByte>(p1, kNone, Cheaper(b1, min23), c);
+    picks[kNumeric] = cls != 1     ? kImpossiblePick
+                      : kAfterByte ? Relax<kNumeric, false>(p1, b0, kNone, c)
+                                   : Relax<kNumeric>(p1, b0, min23, c);
+    picks[kAlphanumeric] = cls == 0     ? kImpossiblePick
+                           : kAfterByte ? Relax<kAlphanumeric, false>(p1, b0, kNone, c)
+                                        : Relax<kAlphanumeric>(p1, Cheaper(b0, b1), b3, c);
     if (kDigit || cls == 1 || !KanjiPair(data[i - 1], data[i])) {
       picks[kKanji] = kImpossiblePick;
     } else if (i == 1) {
@@ -343,7 +354,11 @@ Row ForwardPass(const std::uint8_t* data, std::int32_t n, const ClassCosts& c, s
       i = end - 1;
       continue;
     }
-    Step<Known::kNothing>(data, i, *p1, *p2, c, *current, pred + 4 * i);
+    if (i > 0 && OnlyByte(*p1)) {
+      Step<Known::kAfterByteOnly>(data, i, *p1, *p2, c, *current, pred + 4 * i);
+    } else {
+      Step<Known::kNothing>(data, i, *p1, *p2, c, *current, pred + 4 * i);
+    }
     Row* const oldest = p2;
     p2 = p1;
     p1 = current;
