@@ -198,22 +198,28 @@ bool clsQRCode::BuildCodewords(const DataSegmentation& segmentation, const Fit& 
     coder_->Setup(longLength, ecLength, nullptr, 0, 0);
   }
 
-  // Each block divided straight from the data bytes (a short block is a long
-  // one whose leading coefficient is 0, which changes nothing), then its
-  // codewords dealt out: the k-th data codeword of every block after the
-  // (k-1)-th, short blocks left out at the last, then the EC codewords.
-  std::uint8_t ec[kBlockBufferSize];
+  // The blocks divided straight from the data bytes, the short ones (one
+  // after another at the start of the data) together and the long ones
+  // together (a short block is a long one whose leading coefficient is 0,
+  // which changes nothing); then every block's codewords dealt out: the
+  // k-th data codeword of every block after the (k-1)-th, short blocks left
+  // out at the last, then the EC codewords.
+  std::uint8_t ec[kLargestCodewordCount];
+  coder_->EncodeBlocks(data, shortBlocks, longLength - 1, ec);
+  coder_->EncodeBlocks(data + shortBlocks * (longLength - 1), blocks - shortBlocks, longLength,
+                       ec + shortBlocks * ecLength);
   std::int32_t next = 0;  // first data codeword of the current block
   for (std::int32_t j = 0; j < blocks; ++j) {
     const std::int32_t count = j < shortBlocks ? longLength - 1 : longLength;
     const std::uint8_t* const block = data + next;
-    coder_->EncodeBytes(block, count, ec);
     std::uint8_t* out = codewords + j;
     for (std::int32_t k = 0; k < longLength - 1; ++k, out += blocks) *out = block[k];
-    if (count == longLength)
+    if (count == longLength) {
       codewords[(longLength - 1) * blocks + (j - shortBlocks)] = block[count - 1];
+    }
+    const std::uint8_t* const own = ec + j * ecLength;
     out = codewords + capacity + j;
-    for (std::int32_t e = 0; e < ecLength; ++e, out += blocks) *out = ec[e];
+    for (std::int32_t e = 0; e < ecLength; ++e, out += blocks) *out = own[e];
     next += count;
   }
   return true;

@@ -46,6 +46,10 @@ class clsReedSolomon {
   // coefficients are 0), the e EC codewords to ec[0 .. e-1] in the order
   // they are sent.  Without a successful Setup it changes nothing.
   void EncodeBytes(const std::uint8_t* data, std::int32_t count, std::uint8_t* ec) const;
+  // The same for `blocks` blocks of `count` data codewords each, one after
+  // another in data; their EC codewords one block after another in ec.
+  void EncodeBlocks(const std::uint8_t* data, std::int32_t blocks, std::int32_t count,
+                    std::uint8_t* ec) const;
 
  private:
   std::shared_ptr<const clsFiniteField> field_;

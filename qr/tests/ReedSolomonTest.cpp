@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -128,6 +129,29 @@ TEST(ReedSolomon, BytesInTheOrderSentGiveCodewords) {
           ASSERT_EQ(Evaluate(*field, codeword, x), 0)
               << "e " << e << ", k " << k << ", count " << count << ", root " << i;
         }
+      }
+    }
+  }
+}
+
+// Several blocks at once give each block's own codewords, however many
+// there are (the division takes them four at a time).
+TEST(ReedSolomon, BlocksAtOnceAreEachBlockAlone) {
+  const auto field = QrField();
+  std::mt19937 rng(4929);
+  for (int e : {7, 28, 33}) {
+    clsReedSolomon rs;
+    ASSERT_TRUE(rs.Setup(12, e, field, 0, 0));
+    for (int blocks = 1; blocks <= 9; ++blocks) {
+      std::vector<std::uint8_t> data(static_cast<std::size_t>(12 * blocks));
+      for (auto& d : data) d = static_cast<std::uint8_t>(rng() % 256);
+      std::vector<std::uint8_t> together(static_cast<std::size_t>(e * blocks));
+      rs.EncodeBlocks(data.data(), blocks, 12, together.data());
+      for (int b = 0; b < blocks; ++b) {
+        std::vector<std::uint8_t> alone(static_cast<std::size_t>(e));
+        rs.EncodeBytes(&data[static_cast<std::size_t>(12 * b)], 12, alone.data());
+        EXPECT_TRUE(std::equal(alone.begin(), alone.end(), together.begin() + e * b))
+            << "e " << e << ", " << blocks << " blocks, block " << b;
       }
     }
   }
