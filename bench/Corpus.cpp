@@ -115,7 +115,7 @@ std::vector<BenchCase> BenchCorpus() {
       {"export-30-cp936", DashExport()},
       {"chinese-300-utf8", ChineseUtf8()},
       {"mixed-2200", MixedText()},
-      {"digits-5500", RandomDigits(5500, 5500)},
+      {"digits-5596", RandomDigits(5596, 5596)},
       {"bytes-2300", RandomBytes(2300, 2300)},
       {"prose-2320", Prose(2320, 2320)},
   };

@@ -5,11 +5,11 @@
 // checks the speed and density goal at equal work.  Our "Automatic" mask is
 // mask 0 and we score no masks, so the goal is set against the peers with
 // mask 0 fixed (their defaults score all eight masks and are shown beside):
-//   - where our symbol is version 40, at least 4 times faster than
-//     libqrencode with mask 0 and at least 25 times faster than qrcodegen
+//   - where our symbol is version 40, at least 8 times faster than
+//     libqrencode with mask 0 and at least 50 times faster than qrcodegen
 //     with mask 0;
-//   - for the single 20-digit work-order number, at least 3 times faster
-//     than libqrencode with mask 0;
+//   - where it is version 1, at least 6 times faster than libqrencode with
+//     mask 0 and at least 30 times faster than qrcodegen with mask 0;
 //   - on no text a larger version than any peer.
 // Exit status 1 when the goal is missed.
 
@@ -27,10 +27,10 @@
 namespace {
 
 // Goal ratios, peer time / our time.
-constexpr double kVersion40OverQrencodeMask0 = 4.0;
-constexpr double kVersion40OverQrcodegenMask0 = 25.0;
-constexpr double kSmallOverQrencodeMask0 = 3.0;
-const char* const kSmallCase = "digits-20";
+constexpr double kVersion40OverQrencodeMask0 = 8.0;
+constexpr double kVersion40OverQrcodegenMask0 = 50.0;
+constexpr double kVersion1OverQrencodeMask0 = 6.0;
+constexpr double kVersion1OverQrcodegenMask0 = 30.0;
 
 constexpr Encoder kPeers[] = {Encoder::kQrencode, Encoder::kQrencodeMask0, Encoder::kQrcodegen,
                               Encoder::kQrcodegenMask0};
@@ -110,17 +110,20 @@ bool PrintTable(const std::vector<BenchCase>& corpus, const std::map<std::string
       check(Encoder::kQrencodeMask0, kVersion40OverQrencodeMask0);
       check(Encoder::kQrcodegenMask0, kVersion40OverQrcodegenMask0);
     }
-    if (c.name == kSmallCase) check(Encoder::kQrencodeMask0, kSmallOverQrencodeMask0);
+    if (v == 1) {
+      check(Encoder::kQrencodeMask0, kVersion1OverQrencodeMask0);
+      check(Encoder::kQrcodegenMask0, kVersion1OverQrcodegenMask0);
+    }
   }
   std::printf(
       "times: CPU microseconds per encoding (median of the repetitions); x: peer / ours "
       "(none where the peer made no symbol, version 0); -m0: mask 0 fixed\n");
   if (met) {
     std::printf(
-        "goal met: version 40 >= %.0fx qrencode-m0 and >= %.0fx qrcodegen-m0, %s >= %.1fx "
-        "qrencode-m0; no larger version than a peer\n",
-        kVersion40OverQrencodeMask0, kVersion40OverQrcodegenMask0, kSmallCase,
-        kSmallOverQrencodeMask0);
+        "goal met: version 40 >= %.0fx qrencode-m0 and >= %.0fx qrcodegen-m0, version 1 >= %.0fx "
+        "qrencode-m0 and >= %.0fx qrcodegen-m0; no larger version than a peer\n",
+        kVersion40OverQrencodeMask0, kVersion40OverQrcodegenMask0, kVersion1OverQrencodeMask0,
+        kVersion1OverQrcodegenMask0);
   } else {
     std::printf("goal NOT met:\n%s", misses.c_str());
   }

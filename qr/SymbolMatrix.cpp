@@ -1,31 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Symbol geometry (ISO/IEC 18004, 7.7-7.10): function patterns, codeword
-// placement, data masks, and the format and version information.
+// Symbol geometry (ISO/IEC 18004, 7.7-7.10): function patterns, data masks,
+// and the format and version information.
 
 #include "SymbolMatrix.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
-#include <memory>
+#include <utility>
 #include <vector>
 
-#include "BitBuffer.h"
+#include "SymbolGrid.h"
 
 namespace kestrune {
 
+using namespace symbol;
+
 namespace {
-
-constexpr std::uint8_t kFree = 0;
-constexpr std::uint8_t kDark = 1;
-constexpr std::uint8_t kLight = 2;
-
-struct Grid {
-  std::uint8_t* cells;
-  std::int32_t stride;
-  std::uint8_t& operator()(std::int32_t x, std::int32_t y) const {
-    return cells[static_cast<std::size_t>(y) * stride + x];
-  }
-};
 
 // One 8x8 corner square, finder pattern plus separator, indexed [b][a]
 // with a and b counting the column and row from the symbol's corner
@@ -94,8 +86,12 @@ void InvertWhere(std::uint8_t* matrix, std::int32_t side, Selects selects) {
 
 }  // namespace
 
-SymbolMatrix::SymbolMatrix() {
-  // Distances between alignment centres that reproduce ISO/IEC 18004, Annex E.
+namespace {
+
+// Distances between alignment centres that reproduce ISO/IEC 18004, Annex E,
+// by version.
+constexpr std::array<std::uint8_t, 41> MakeAlignSpacing() {
+  std::array<std::uint8_t, 41> spacing{};
   for (std::int32_t v = 1; v <= 40; ++v) {
     std::int32_t s;
     if (v <= 6) {
@@ -111,8 +107,16 @@ SymbolMatrix::SymbolMatrix() {
     } else {
       s = 2 * (v / 3) + 2;
     }
-    alignSpacing_[v] = static_cast<std::uint8_t>(s);
+    spacing[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(s);
   }
+  return spacing;
+}
+constexpr std::array<std::uint8_t, 41> kAlignSpacing = MakeAlignSpacing();
+
+}  // namespace
+
+std::int32_t SymbolMatrix::AlignSpacing(std::int32_t v) {
+  return kAlignSpacing[static_cast<std::size_t>(v)];
 }
 
 std::int32_t SymbolMatrix::DataModuleCount(std::int32_t v) {
@@ -124,7 +128,7 @@ std::int32_t SymbolMatrix::DataModuleCount(std::int32_t v) {
   return count;
 }
 
-void SymbolMatrix::DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t version) const {
+void SymbolMatrix::DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t version) {
   if (matrix == nullptr || version < 1 || version > 40) return;
   const std::int32_t n = SymbolSize(version);
   const Grid g{matrix, n + 3};
@@ -168,71 +172,6 @@ void SymbolMatrix::DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t versi
   }
 }
 
-namespace {
-
-// Whether mask pattern 0..7 inverts the module of row i, column j: the data
-// mask patterns of ISO/IEC 18004, Table 10.
-inline bool MaskHolds(std::int32_t mask, std::int32_t i, std::int32_t j) {
-  switch (mask) {
-    case 0:
-      return (i + j) % 2 == 0;
-    case 1:
-      return i % 2 == 0;
-    case 2:
-      return j % 3 == 0;
-    case 3:
-      return (i + j) % 3 == 0;
-    case 4:
-      return (i / 2 + j / 3) % 2 == 0;
-    case 5:
-      return (i * j) % 2 + (i * j) % 3 == 0;
-    case 6:
-      return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-    default:
-      return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
-  }
-}
-
-}  // namespace
-
-const SymbolMatrix::Layout& SymbolMatrix::LayoutOf(std::int32_t version) const {
-  std::unique_ptr<const Layout>& slot = layouts_[version];
-  if (slot) return *slot;
-  const std::int32_t n = SymbolSize(version);
-  const std::int32_t stride = n + 3;
-  std::vector<std::uint8_t> function(static_cast<std::size_t>(stride) * stride, kFree);
-  DrawFunctionPatterns(function.data(), version);
-
-  auto layout = std::make_unique<Layout>();
-  // The function patterns merged (light 0, dark 1), the free modules holding
-  // mask 0's pattern; the extra columns and rows 0.
-  layout->base.assign(function.size(), 0);
-  for (std::int32_t y = 0; y < n; ++y) {
-    for (std::int32_t x = 0; x < n; ++x) {
-      const std::size_t at = static_cast<std::size_t>(y) * stride + x;
-      layout->base[at] = function[at] == kFree ? MaskHolds(0, y, x) : function[at] & 1;
-    }
-  }
-  // The placement order of ISO/IEC 18004 7.7.3: column pairs from the right,
-  // column 6 (the vertical timing pattern) skipped, upwards and downwards in
-  // turn, the right-hand module of a row first, function modules passed over.
-  layout->walk.reserve(static_cast<std::size_t>(DataModuleCount(version)));
-  bool upwards = true;
-  for (std::int32_t right = n - 1; right >= 1; right -= 2) {
-    if (right == 6) right = 5;
-    for (std::int32_t step = 0; step < n; ++step) {
-      const std::int32_t y = upwards ? n - 1 - step : step;
-      for (std::int32_t x = right; x >= right - 1; --x) {
-        const std::int32_t at = y * stride + x;
-        if (function[at] == kFree) layout->walk.push_back(static_cast<std::uint16_t>(at));
-      }
-    }
-    upwards = !upwards;
-  }
-  slot = std::move(layout);
-  return *slot;
-}
-
 std::int32_t SymbolMatrix::ApplyMask(std::uint8_t* matrix, std::int32_t side, std::int32_t mask) {
   if (mask < 0 || mask > 7) mask = 0;
   if (matrix == nullptr) return mask;
@@ -241,22 +180,12 @@ std::int32_t SymbolMatrix::ApplyMask(std::uint8_t* matrix, std::int32_t side, st
   return mask;
 }
 
-std::int32_t SymbolMatrix::BchRemainder(std::int32_t value, std::int32_t generator,
-                                        std::int32_t top, std::int32_t steps) {
-  for (std::int32_t k = 0; k < steps; ++k) {
-    value <<= 1;
-    if (value & top) value = (value ^ generator) & (top - 1);
-  }
-  return value;
-}
-
-namespace {
+namespace symbol {
 
 // Writes the 18-bit version information (versions 7..40) into the merged
 // matrix.
-void WriteVersionInfo(std::uint8_t* matrix, std::int32_t version) {
+void WriteVersionInfo(const Grid& g, std::int32_t version) {
   const std::int32_t n = SymbolMatrix::SymbolSize(version);
-  const Grid g{matrix, n + 3};
   const std::int32_t word =
       version * 4096 + SymbolMatrix::BchRemainder(version, 0x1F25, 0x1000, 12);
   for (std::int32_t a = 0; a < 6; ++a) {
@@ -268,69 +197,68 @@ void WriteVersionInfo(std::uint8_t* matrix, std::int32_t version) {
   }
 }
 
+}  // namespace symbol
+
+namespace {
+
+// The 15-bit format information by level indicator and mask, 8 e + m: the
+// BCH check bits appended and the mask 101010000010010 applied.
+constexpr std::array<std::int32_t, 32> MakeFormatWords() {
+  std::array<std::int32_t, 32> words{};
+  for (std::int32_t d = 0; d < 32; ++d) {
+    words[static_cast<std::size_t>(d)] =
+        (d * 1024 + SymbolMatrix::BchRemainder(d, 0x537, 0x400, 10)) ^ 0x5412;
+  }
+  return words;
+}
+constexpr std::array<std::int32_t, 32> kFormatWords = MakeFormatWords();
+
 }  // namespace
+
+namespace {
+
+// The format word's bit i, for each level indicator and mask, as a module.
+struct FormatModules {
+  std::uint8_t bits[32][15];
+};
+constexpr FormatModules MakeFormatModules() {
+  FormatModules m{};
+  for (int d = 0; d < 32; ++d) {
+    for (int i = 0; i < 15; ++i) {
+      m.bits[d][i] =
+          static_cast<std::uint8_t>((kFormatWords[static_cast<std::size_t>(d)] >> i) & 1);
+    }
+  }
+  return m;
+}
+constexpr FormatModules kFormatModules = MakeFormatModules();
+
+}  // namespace
+
+void symbol::WriteFormatInfoInto(const Grid& g, std::int32_t n, std::int32_t ecLevel,
+                                 std::int32_t mask) {
+  const std::uint8_t* const bit = kFormatModules.bits[((ecLevel - 1) ^ 1) * 8 + mask];
+  for (std::int32_t i = 0; i <= 5; ++i) {
+    g(8, i) = bit[i];
+    g(n - 1 - i, 8) = bit[i];
+  }
+  g(8, 7) = bit[6];
+  g(n - 7, 8) = bit[6];
+  g(8, 8) = bit[7];
+  g(n - 8, 8) = bit[7];
+  g(7, 8) = bit[8];
+  g(8, n - 7) = bit[8];
+  for (std::int32_t i = 9; i <= 14; ++i) {
+    g(14 - i, 8) = bit[i];
+    g(8, n - 15 + i) = bit[i];
+  }
+}
 
 void SymbolMatrix::WriteFormatInfo(std::uint8_t* matrix, std::int32_t version, std::int32_t ecLevel,
                                    std::int32_t mask) {
   if (matrix == nullptr || version < 1 || version > 40) return;
   const std::int32_t n = SymbolSize(version);
-  const Grid g{matrix, n + 3};
-  const std::int32_t d = ((ecLevel - 1) ^ 1) * 8 + mask;
-  const std::int32_t word = (d * 1024 + BchRemainder(d, 0x537, 0x400, 10)) ^ 0x5412;
-  auto bit = [word](std::int32_t i) { return static_cast<std::uint8_t>((word >> i) & 1); };
-  for (std::int32_t i = 0; i <= 5; ++i) {
-    g(8, i) = bit(i);
-    g(n - 1 - i, 8) = bit(i);
-  }
-  g(8, 7) = bit(6);
-  g(n - 7, 8) = bit(6);
-  g(8, 8) = bit(7);
-  g(n - 8, 8) = bit(7);
-  g(7, 8) = bit(8);
-  g(8, n - 7) = bit(8);
-  for (std::int32_t i = 9; i <= 14; ++i) {
-    g(14 - i, 8) = bit(i);
-    g(8, n - 15 + i) = bit(i);
-  }
-}
-
-std::int32_t SymbolMatrix::BuildSymbol(std::uint8_t* matrix, std::int32_t version,
-                                       std::int32_t ecLevel, const std::uint8_t* codewords,
-                                       std::int32_t mask) const {
-  if (mask < 0 || mask > 7) mask = 0;
-  if (matrix == nullptr || codewords == nullptr || version < 1 || version > 40) return mask;
-  const Layout& layout = LayoutOf(version);
-  const std::int32_t stride = SymbolSize(version) + 3;
-  const std::int32_t total = DataModuleCount(version) / 8;
-
-  // In pieces of at most 2 KiB: a copy of a whole large symbol at once would
-  // be one long string operation, counted byte by byte by instruction-
-  // counting tools, and a copy per row costs a call per row.
-  constexpr std::size_t kPiece = 2048;
-  const std::size_t cells = static_cast<std::size_t>(stride) * stride;
-  for (std::size_t at = 0; at < cells; at += kPiece) {
-    std::memcpy(matrix + at, layout.base.data() + at, std::min(kPiece, cells - at));
-  }
-  const std::uint16_t* walk = layout.walk.data();
-  if (mask == 0) {
-    // The free modules hold mask 0's pattern already: each codeword bit is
-    // XORed in, and the remainder modules keep the pattern alone.
-    for (std::int32_t p = 0; p < total; ++p, walk += 8) {
-      const std::uint8_t* const bits = bitbuffer_detail::kSpread[codewords[p]].bits;
-      for (std::int32_t b = 0; b < 8; ++b) matrix[walk[b]] ^= bits[b];
-    }
-  } else {
-    const auto modules = static_cast<std::int32_t>(layout.walk.size());
-    for (std::int32_t k = 0; k < modules; ++k) {
-      const std::int32_t at = walk[k];
-      const std::int32_t y = at / stride;
-      const std::uint8_t bit = k < 8 * total ? (codewords[k / 8] >> (7 - k % 8)) & 1 : 0;
-      matrix[at] = bit ^ static_cast<std::uint8_t>(MaskHolds(mask, y, at - y * stride));
-    }
-  }
-  if (version >= 7) WriteVersionInfo(matrix, version);
-  WriteFormatInfo(matrix, version, ecLevel, mask);
-  return mask;
+  WriteFormatInfoInto(Grid{matrix, n + 3}, n, ecLevel, mask);
 }
 
 }  // namespace kestrune

@@ -8,7 +8,10 @@
 #include <new>
 #include <vector>
 
+#include "BitBuffer.h"
+#include "DataSegmentation.h"
 #include "EcTables.h"
+#include "SymbolMatrix.h"
 
 namespace kestrune {
 
@@ -22,6 +25,8 @@ constexpr std::int32_t kClassLast[3] = {9, 26, 40};
 constexpr std::int32_t kLargestCodewordCount = 3706;
 constexpr std::int32_t kLargestStride = 180;
 
+static_assert(clsQRCode::kBitBufferSize == BitBuffer::kSize);
+
 }  // namespace
 
 clsQRCode::clsQRCode() : field_(std::make_shared<clsFiniteField>()) {
@@ -30,13 +35,19 @@ clsQRCode::clsQRCode() : field_(std::make_shared<clsFiniteField>()) {
     for (std::int32_t v = 1; v <= 40; ++v) {
       blockCount_[level][v] = qrtables::kBlockCount[level - 1][v - 1];
       ecCodewords_[level][v] = qrtables::kEcCodewordsPerBlock[level - 1][v - 1];
+      dataCapacity_[level][v] = static_cast<std::int16_t>(
+          CodewordCount(v) - blockCount_[level][v] * ecCodewords_[level][v]);
     }
   }
   for (std::int32_t i = 0; i < 18; ++i) bitWeight_[i] = 1 << i;
 }
 
-std::int32_t clsQRCode::DataCapacity(std::int32_t v, std::int32_t level) const {
-  return CodewordCount(v) - BlockCount(level, v) * EcCodewords(level, v);
+std::int32_t clsQRCode::DataModuleCount(std::int32_t v) {
+  return SymbolMatrix::DataModuleCount(v);
+}
+
+std::int32_t clsQRCode::AlignSpacing(std::int32_t v) const {
+  return SymbolMatrix::AlignSpacing(v);
 }
 
 mdlFakeBarCode::PicturePtr clsQRCode::Encode(const std::uint8_t* data, std::int32_t length,
@@ -45,13 +56,15 @@ mdlFakeBarCode::PicturePtr clsQRCode::Encode(const std::uint8_t* data, std::int3
   // The window has no error handler: the only thing that can fail here is
   // memory for the picture, and that too is just "no picture".
   try {
-    // On the stack and not cleared: both are written whole.
+    // On the stack and not cleared: written whole.
     std::uint8_t codewords[kLargestCodewordCount];
-    std::uint8_t matrix[kLargestStride * kLargestStride];
-    const auto made = MakeSymbol(data, length, version, ecLevel, mask, codewords, matrix, nullptr);
+    std::vector<std::uint8_t> pixels;
+    const auto made =
+        MakeSymbol(data, length, version, ecLevel, mask, codewords, nullptr, &pixels, nullptr);
     if (!made) return nullptr;
-    const std::int32_t side = SymbolSize(made->fit.version) + 3;
-    return mdlFakeBarCode::MatrixToPicture(matrix, side, side, 4, 4, 1, 1);
+    const std::int32_t side = SymbolSize(made->fit.version) + 8;
+    // The picture and its count in one allocation.
+    return std::make_shared<const mdlFakeBarCode::Picture>(side, side, std::move(pixels));
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
@@ -73,7 +86,7 @@ std::optional<clsQRCode::Symbol> clsQRCode::EncodeSymbol(const std::uint8_t* dat
   std::vector<std::uint8_t> matrix(kLargestStride * kLargestStride);
   Symbol symbol;
   const auto made = MakeSymbol(data, length, version, ecLevel, mask, codewords.data(),
-                               matrix.data(), &symbol.segments);
+                               matrix.data(), nullptr, &symbol.segments);
   if (!made) return std::nullopt;
   symbol.version = made->fit.version;
   symbol.ecLevel = ecLevel < 1 || ecLevel > 4 ? 2 : ecLevel;
@@ -101,6 +114,7 @@ std::optional<clsQRCode::Made> clsQRCode::MakeSymbol(const std::uint8_t* data, s
                                                      std::int32_t version, std::int32_t ecLevel,
                                                      std::int32_t mask, std::uint8_t* codewords,
                                                      std::uint8_t* matrix,
+                                                     std::vector<std::uint8_t>* pixels,
                                                      std::vector<Segment>* segments) {
   if (ecLevel < 1 || ecLevel > 4) ecLevel = 2;
   if (version < 0) return std::nullopt;
@@ -112,7 +126,10 @@ std::optional<clsQRCode::Made> clsQRCode::MakeSymbol(const std::uint8_t* data, s
   const std::optional<Fit> fit = ChooseVersion(segmentation, version, ecLevel);
   if (!fit) return std::nullopt;
   if (!BuildCodewords(segmentation, *fit, ecLevel, codewords)) return std::nullopt;
-  const std::int32_t used = geometry_.BuildSymbol(matrix, fit->version, ecLevel, codewords, mask);
+  const std::int32_t used =
+      pixels != nullptr
+          ? SymbolMatrix::BuildPicture(*pixels, fit->version, ecLevel, codewords, mask)
+          : SymbolMatrix::BuildSymbol(matrix, fit->version, ecLevel, codewords, mask);
   if (segments != nullptr) *segments = segmentation.Segments();
   return Made{*fit, used};
 }
@@ -131,7 +148,14 @@ std::optional<clsQRCode::Fit> clsQRCode::ChooseVersion(DataSegmentation& segment
   }
   // The measured length depends only on the version class, so one
   // measurement per class serves every version in it.
-  const std::int32_t leastBits = segmentation.LeastDataBits();
+  // Counting stops past the capacity of the middle class: a text too long
+  // for the largest class too is then measured there before it is refused.
+  // The bound is at most 8 bits a byte: for a text of no more bytes than
+  // the first class's largest version holds codewords it skips no class.
+  const std::int32_t leastBits =
+      segmentation.Length() <= DataCapacity(kClassLast[0], ecLevel)
+          ? 0
+          : segmentation.LeastDataBits(8 * DataCapacity(kClassLast[1], ecLevel));
   for (int cls = 0; cls < 3; ++cls) {
     // A class whose largest version cannot hold even the cheapest
     // conceivable stream is not measured: the search would reject it.
@@ -147,50 +171,55 @@ std::optional<clsQRCode::Fit> clsQRCode::ChooseVersion(DataSegmentation& segment
 bool clsQRCode::BuildCodewords(const DataSegmentation& segmentation, const Fit& fit,
                                std::int32_t ecLevel, std::uint8_t* codewords) {
   const std::int32_t v = fit.version;
-  // Data stream, terminator (cut where it does not fit) and pad codewords.
-  // On the stack and not cleared: every element is written before it is read.
-  std::uint8_t dataBits[kBitBufferSize];
-  const std::int32_t written = segmentation.Write(dataBits);
+  // Data stream, terminator (cut where it does not fit) and pad codewords,
+  // eight bits to a byte.  On the stack and not cleared: every byte is
+  // written before it is read.
+  std::uint8_t data[kBitBufferSize / 8];
+  const std::int32_t written = segmentation.WritePacked(data);
   if (written != fit.dataBits || written > kBitBufferSize) return false;
   const std::int32_t capacity = DataCapacity(v, ecLevel);
-  const std::int32_t capacityBits = 8 * capacity;
-  if (written < capacityBits) {
-    std::int32_t pos = written;
-    while (pos % 8 != 0) dataBits[pos++] = 0;
-    for (std::uint8_t pad = 0xEC; pos < capacityBits; pad ^= 0xEC ^ 0x11, pos += 8) {
-      BitBuffer::PutByte(&dataBits[pos], pad);
-    }
-  }
+  std::uint8_t pad = 0xEC;
+  for (std::int32_t k = (written + 7) / 8; k < capacity; ++k, pad ^= 0xEC ^ 0x11) data[k] = pad;
 
   // Blocks: the first `shortBlocks` hold one data codeword less than the rest.
   const std::int32_t blocks = BlockCount(ecLevel, v);
   const std::int32_t ecLength = EcCodewords(ecLevel, v);
   const std::int32_t longLength = (capacity + blocks - 1) / blocks;
   const std::int32_t shortBlocks = capacity % blocks != 0 ? blocks - capacity % blocks : 0;
-  const std::int32_t top = longLength + ecLength - 1;
 
-  if (!coder_) coder_ = std::make_unique<clsReedSolomon>();
-  coder_->Setup(longLength, ecLength, field_, 0, 0);
+  // The field is handed over once; later set-ups keep it (and spare the
+  // shared pointer's count).
+  if (!coder_) {
+    coder_ = std::make_unique<clsReedSolomon>();
+    coder_->Setup(longLength, ecLength, field_, 0, 0);
+  } else if (coder_->DataLength() != longLength || coder_->EcLength() != ecLength) {
+    // Set up again only for other block lengths: the same arguments would
+    // build the same generator.
+    coder_->Setup(longLength, ecLength, nullptr, 0, 0);
+  }
 
-  std::int32_t block[kBlockBufferSize];
+  // The blocks divided straight from the data bytes, the short ones (one
+  // after another at the start of the data) together and the long ones
+  // together (a short block is a long one whose leading coefficient is 0,
+  // which changes nothing); then every block's codewords dealt out: the
+  // k-th data codeword of every block after the (k-1)-th, short blocks left
+  // out at the last, then the EC codewords.
+  std::uint8_t ec[kLargestCodewordCount];
+  coder_->EncodeBlocks(data, shortBlocks, longLength - 1, ec);
+  coder_->EncodeBlocks(data + shortBlocks * (longLength - 1), blocks - shortBlocks, longLength,
+                       ec + shortBlocks * ecLength);
   std::int32_t next = 0;  // first data codeword of the current block
   for (std::int32_t j = 0; j < blocks; ++j) {
-    const bool isShort = j < shortBlocks;
-    const std::int32_t count = isShort ? longLength - 1 : longLength;
-    // A short block is a long one whose leading coefficient is 0.
-    block[top] = 0;
-    std::int32_t* const first = &block[isShort ? top - 1 : top];
-    for (std::int32_t k = 0; k < count; ++k) {
-      const std::uint8_t cw = BitBuffer::GetByte(&dataBits[static_cast<std::size_t>(next + k) * 8]);
-      first[-k] = cw;
-      const std::int32_t position =
-          k < longLength - 1 ? k * blocks + j : (longLength - 1) * blocks + (j - shortBlocks);
-      codewords[position] = cw;
+    const std::int32_t count = j < shortBlocks ? longLength - 1 : longLength;
+    const std::uint8_t* const block = data + next;
+    std::uint8_t* out = codewords + j;
+    for (std::int32_t k = 0; k < longLength - 1; ++k, out += blocks) *out = block[k];
+    if (count == longLength) {
+      codewords[(longLength - 1) * blocks + (j - shortBlocks)] = block[count - 1];
     }
-    coder_->EncodeBlock(block);
-    for (std::int32_t e = 0; e < ecLength; ++e) {
-      codewords[capacity + e * blocks + j] = static_cast<std::uint8_t>(block[ecLength - 1 - e]);
-    }
+    const std::uint8_t* const own = ec + j * ecLength;
+    out = codewords + capacity + j;
+    for (std::int32_t e = 0; e < ecLength; ++e, out += blocks) *out = own[e];
     next += count;
   }
   return true;

@@ -19,19 +19,19 @@
 #include <span>
 #include <vector>
 
-#include "BitBuffer.h"
-#include "DataSegmentation.h"
-#include "SymbolMatrix.h"
+#include "QrSegment.h"
 #include "clsFiniteField.h"
 #include "clsReedSolomon.h"
 #include "mdlFakeBarCode.h"
 
 namespace kestrune {
 
+class DataSegmentation;
+
 class clsQRCode {
  public:
   // Bit buffers hold one bit per element; the encoder allocates this many.
-  static constexpr std::int32_t kBitBufferSize = BitBuffer::kSize;
+  static constexpr std::int32_t kBitBufferSize = 32768;
   static constexpr std::int32_t kBlockBufferSize = 256;
   // The most bytes any symbol carries: 7089 digits at version 40-L (even
   // all-numeric data costs 10 bits per 3 bytes, and 40-L holds 23648 data
@@ -39,11 +39,11 @@ class clsQRCode {
   static constexpr std::int32_t kMaxDataBytes = 7089;
 
   // Segment modes, in their tie-break order (lower index wins on equal cost).
-  static constexpr std::int32_t kByte = DataSegmentation::kByte;
-  static constexpr std::int32_t kNumeric = DataSegmentation::kNumeric;
-  static constexpr std::int32_t kAlphanumeric = DataSegmentation::kAlphanumeric;
-  static constexpr std::int32_t kKanji = DataSegmentation::kKanji;
-  using Segment = DataSegmentation::Segment;
+  static constexpr std::int32_t kByte = kQrByte;
+  static constexpr std::int32_t kNumeric = kQrNumeric;
+  static constexpr std::int32_t kAlphanumeric = kQrAlphanumeric;
+  static constexpr std::int32_t kKanji = kQrKanji;
+  using Segment = QrSegment;
 
   // What one encoding produced, for tools and tests; Encode itself only
   // returns the picture.
@@ -82,15 +82,17 @@ class clsQRCode {
                                      std::int32_t version, std::int32_t ecLevel, std::int32_t mask);
 
   // --- version functions (v in 1..40) ---
-  static std::int32_t SymbolSize(std::int32_t v) { return SymbolMatrix::SymbolSize(v); }
-  static std::int32_t AlignmentPositionCount(std::int32_t v) {
-    return SymbolMatrix::AlignmentPositionCount(v);
-  }
-  static std::int32_t DataModuleCount(std::int32_t v) { return SymbolMatrix::DataModuleCount(v); }
+  static std::int32_t SymbolSize(std::int32_t v) { return 4 * v + 17; }
+  // Alignment centre coordinates along one side: 1 for v <= 1, else v / 7 + 2.
+  static std::int32_t AlignmentPositionCount(std::int32_t v) { return v <= 1 ? 1 : v / 7 + 2; }
+  // Modules left for codewords and remainder bits (208 for v 1, 29648 for v 40).
+  static std::int32_t DataModuleCount(std::int32_t v);
   // All codewords of version v, data and EC (26 for v 1, 3706 for v 40).
   static std::int32_t CodewordCount(std::int32_t v) { return DataModuleCount(v) / 8; }
   // Data codewords of version v at level 1..4.
-  std::int32_t DataCapacity(std::int32_t v, std::int32_t level) const;
+  std::int32_t DataCapacity(std::int32_t v, std::int32_t level) const {
+    return dataCapacity_[level][v];
+  }
   // Reed-Solomon blocks, and EC codewords per block, at level 1..4.
   std::int32_t BlockCount(std::int32_t level, std::int32_t v) const {
     return blockCount_[level][v];
@@ -98,7 +100,8 @@ class clsQRCode {
   std::int32_t EcCodewords(std::int32_t level, std::int32_t v) const {
     return ecCodewords_[level][v];
   }
-  std::int32_t AlignSpacing(std::int32_t v) const { return geometry_.AlignSpacing(v); }
+  // Distance between adjacent alignment centres (255 for versions 1..6).
+  std::int32_t AlignSpacing(std::int32_t v) const;
   // 2^i for i in 0..17.
   std::int32_t BitWeight(std::int32_t i) const { return bitWeight_[i]; }
 
@@ -125,13 +128,15 @@ class clsQRCode {
 
   // The work of Encode and EncodeSymbol: the symbol of the request, its
   // interleaved codewords into codewords[0 .. CodewordCount-1] and its
-  // finished matrix into matrix (side SymbolSize + 3); the segment list into
-  // *segments when that is not null (making it costs a trace of the pass).
-  // Nothing when the data does not fit.
+  // finished matrix into matrix (side SymbolSize + 3), or, where pixels is
+  // not null, straight into the picture's raster there (side SymbolSize +
+  // 8, the quiet zone around it); the segment list into *segments when that
+  // is not null (making it costs a trace of the pass).  Nothing when the
+  // data does not fit.
   std::optional<Made> MakeSymbol(const std::uint8_t* data, std::int32_t length,
                                  std::int32_t version, std::int32_t ecLevel, std::int32_t mask,
                                  std::uint8_t* codewords, std::uint8_t* matrix,
-                                 std::vector<Segment>* segments);
+                                 std::vector<std::uint8_t>* pixels, std::vector<Segment>* segments);
   // The version for the request (the smallest that fits for 0 or > 40), or
   // nothing when the data does not fit.  The segmentation keeps the pass of
   // the last class it measured, the one chosen.
@@ -145,9 +150,9 @@ class clsQRCode {
 
   std::shared_ptr<clsFiniteField> field_;
   std::unique_ptr<clsReedSolomon> coder_;
-  SymbolMatrix geometry_;
   std::array<std::array<std::uint8_t, 41>, 5> blockCount_{};
   std::array<std::array<std::uint8_t, 41>, 5> ecCodewords_{};
+  std::array<std::array<std::int16_t, 41>, 5> dataCapacity_{};
   std::array<std::int32_t, 18> bitWeight_{};
 };
 

@@ -2,7 +2,12 @@
 #include "clsReedSolomon.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kestrune {
 
@@ -19,9 +24,14 @@ std::int32_t TableIndex(std::int32_t e) {
   return -1;
 }
 
-// Words of eight bytes that hold e bytes.
+// Words of eight bytes in a table row for e bytes: as few as hold them, or
+// where 16-byte registers do the division, whole registers.
 std::int32_t TableWords(std::int32_t e) {
+#if defined(__SSE2__)
+  return e <= 16 ? 2 : 4;
+#else
   return (e + 7) / 8;
+#endif
 }
 
 // The division as a shift register of e bytes kept in W words: byte j is the
@@ -48,6 +58,77 @@ void DivideByTable(std::int32_t* block, std::int32_t k, std::int32_t e, const st
     }
   }
 }
+
+#if defined(__SSE2__)
+// DivideBySse for bytes in the order they are sent, the remainder's bytes
+// to ec[0 .. e-1] in the same order, for Lanes blocks of `count` data bytes
+// one after another in data (their remainders one after another in ec) at
+// once: each block's division waits on its own register alone, so the
+// lanes' steps overlap.
+template <int Lanes, bool Two>
+void DivideBytesBySse(const std::uint8_t* data, std::int32_t count, std::int32_t e,
+                      const std::uint64_t* rows, std::uint8_t* ec) {
+  __m128i lo[Lanes];
+  __m128i hi[Lanes];
+  for (int l = 0; l < Lanes; ++l) lo[l] = hi[l] = _mm_setzero_si128();
+  const auto* const table = reinterpret_cast<const __m128i*>(rows);
+  for (std::int32_t i = 0; i < count; ++i) {
+    for (int l = 0; l < Lanes; ++l) {
+      const std::int32_t feedback = (_mm_cvtsi128_si32(lo[l]) ^ data[l * count + i]) & 0xFF;
+      if constexpr (Two) {
+        const __m128i* const row = table + 2 * feedback;
+        lo[l] = _mm_xor_si128(_mm_or_si128(_mm_srli_si128(lo[l], 1), _mm_slli_si128(hi[l], 15)),
+                              _mm_loadu_si128(row));
+        hi[l] = _mm_xor_si128(_mm_srli_si128(hi[l], 1), _mm_loadu_si128(row + 1));
+      } else {
+        lo[l] = _mm_xor_si128(_mm_srli_si128(lo[l], 1), _mm_loadu_si128(table + feedback));
+      }
+    }
+  }
+  for (int l = 0; l < Lanes; ++l) {
+    alignas(16) std::uint8_t bytes[32];
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes), lo[l]);
+    _mm_store_si128(reinterpret_cast<__m128i*>(bytes + 16), hi[l]);
+    std::memcpy(ec + l * e, bytes, static_cast<std::size_t>(e));
+  }
+}
+
+template <bool Two>
+void DivideBlocksBySse(const std::uint8_t* data, std::int32_t blocks, std::int32_t count,
+                       std::int32_t e, const std::uint64_t* rows, std::uint8_t* ec) {
+  for (; blocks >= 4; blocks -= 4, data += 4 * count, ec += 4 * e) {
+    DivideBytesBySse<4, Two>(data, count, e, rows, ec);
+  }
+  for (; blocks > 0; --blocks, data += count, ec += e) {
+    DivideBytesBySse<1, Two>(data, count, e, rows, ec);
+  }
+}
+
+// The same register in one or two 16-byte registers (Two: e of 17..32):
+// the move of every byte one place down is a byte shift, carried across
+// the two halves.
+template <bool Two>
+void DivideBySse(std::int32_t* block, std::int32_t k, std::int32_t e, const std::uint64_t* rows) {
+  __m128i lo = _mm_setzero_si128();
+  __m128i hi = _mm_setzero_si128();
+  const auto* const table = reinterpret_cast<const __m128i*>(rows);
+  for (std::int32_t i = e + k - 1; i >= e; --i) {
+    const std::int32_t feedback = (_mm_cvtsi128_si32(lo) ^ block[i]) & 0xFF;
+    if constexpr (Two) {
+      const __m128i* const row = table + 2 * feedback;
+      lo = _mm_xor_si128(_mm_or_si128(_mm_srli_si128(lo, 1), _mm_slli_si128(hi, 15)),
+                         _mm_loadu_si128(row));
+      hi = _mm_xor_si128(_mm_srli_si128(hi, 1), _mm_loadu_si128(row + 1));
+    } else {
+      lo = _mm_xor_si128(_mm_srli_si128(lo, 1), _mm_loadu_si128(table + feedback));
+    }
+  }
+  alignas(16) std::uint8_t bytes[32];
+  _mm_store_si128(reinterpret_cast<__m128i*>(bytes), lo);
+  _mm_store_si128(reinterpret_cast<__m128i*>(bytes + 16), hi);
+  for (std::int32_t b = 0; b < e; ++b) block[e - 1 - b] = bytes[b];
+}
+#endif
 
 }  // namespace
 
@@ -133,12 +214,57 @@ bool clsReedSolomon::Setup(std::int32_t k, std::int32_t e,
   return true;
 }
 
+void clsReedSolomon::EncodeBytes(const std::uint8_t* data, std::int32_t count,
+                                 std::uint8_t* ec) const {
+  EncodeBlocks(data, 1, count, ec);
+}
+
+void clsReedSolomon::EncodeBlocks(const std::uint8_t* data, std::int32_t blocks, std::int32_t count,
+                                  std::uint8_t* ec) const {
+  const std::int32_t k = dataLength_;
+  const std::int32_t e = ecLength_;
+  if (k <= 0 || e <= 0 || !field_ || count > k || blocks <= 0) return;
+#if defined(__SSE2__)
+  if (activeTable_ >= 0) {
+    const std::uint64_t* const rows = tables_[static_cast<std::size_t>(activeTable_)].rows.data();
+    if (TableWords(e) == 2) {
+      DivideBlocksBySse<false>(data, blocks, count, e, rows, ec);
+    } else {
+      DivideBlocksBySse<true>(data, blocks, count, e, rows, ec);
+    }
+    return;
+  }
+#endif
+  // Elsewhere through the block of coefficients.
+  std::array<std::int32_t, kMaxLength> block;
+  for (std::int32_t b = 0; b < blocks; ++b, data += count, ec += e) {
+    for (std::int32_t j = 0; j < k - count; ++j) {
+      block[static_cast<std::size_t>(e + k - 1 - j)] = 0;
+    }
+    for (std::int32_t j = 0; j < count; ++j) {
+      block[static_cast<std::size_t>(e + count - 1 - j)] = data[j];
+    }
+    EncodeBlock(block.data());
+    for (std::int32_t j = 0; j < e; ++j) {
+      ec[j] = static_cast<std::uint8_t>(block[static_cast<std::size_t>(e - 1 - j)]);
+    }
+  }
+}
+
 void clsReedSolomon::EncodeBlock(std::int32_t* block) const {
   const std::int32_t k = dataLength_;
   const std::int32_t e = ecLength_;
   if (k <= 0 || e <= 0 || !field_) return;
   if (activeTable_ >= 0) {
     const std::uint64_t* const rows = tables_[static_cast<std::size_t>(activeTable_)].rows.data();
+#if defined(__SSE2__)
+    if (TableWords(e) == 2) {
+      DivideBySse<false>(block, k, e, rows);
+    } else {
+      DivideBySse<true>(block, k, e, rows);
+    }
+    return;
+#endif
     switch (TableWords(e)) {
       case 1:
         DivideByTable<1>(block, k, e, rows);

@@ -41,6 +41,16 @@ class clsReedSolomon {
   // changes nothing.
   void EncodeBlock(std::int32_t* block) const;
 
+  // The same for data codewords held as bytes: data[0 .. count-1] in the
+  // order they are sent (count <= k: a shorter block is one whose leading
+  // coefficients are 0), the e EC codewords to ec[0 .. e-1] in the order
+  // they are sent.  Without a successful Setup it changes nothing.
+  void EncodeBytes(const std::uint8_t* data, std::int32_t count, std::uint8_t* ec) const;
+  // The same for `blocks` blocks of `count` data codewords each, one after
+  // another in data; their EC codewords one block after another in ec.
+  void EncodeBlocks(const std::uint8_t* data, std::int32_t blocks, std::int32_t count,
+                    std::uint8_t* ec) const;
+
  private:
   std::shared_ptr<const clsFiniteField> field_;
   std::int32_t dataLength_ = 0;

@@ -60,6 +60,15 @@ const std::vector<Case>& Cases() {
       {"byte then digits", "a12345", 1, 55, {{B, 0, 1}, {N, 1, 5}}},
       {"256 bytes, class 1", std::string(256, 'a'), 1, 2076, {{B, 0, 255}, {B, 255, 1}}},
       {"256 bytes, class 2", std::string(256, 'a'), 10, 2072, {{B, 0, 256}}},
+      // After a full byte segment a blank opens an alphanumeric segment one
+      // bit cheaper than a byte segment, and the Kanji pairs after it keep
+      // that bit.
+      {"blank after a full byte segment, then Kanji",
+       std::string(255, 'a') + " " + Repeat("\x88\x9F", 5),
+       1,
+       2152,
+       {{B, 0, 255}, {A, 255, 1}, {K, 256, 5}}},
+      {"blanks and digits among bytes", "one two 3 four5 six, 7-8", 1, 208, {{B, 0, 24}}},
       {"1024 digits, class 1", std::string(1024, '1'), 1, 3446, {{N, 0, 1023}, {N, 1023, 1}}},
       {"512 Kanji bytes", Repeat("\x88\x9F", 256), 1, 3356, {{K, 0, 255}, {K, 510, 1}}},
       {"two Kanji", "\x88\x9F\x88\x9F", 1, 42, {{K, 0, 2}}},

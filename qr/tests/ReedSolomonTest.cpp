@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -95,6 +96,62 @@ TEST(ReedSolomon, EveryQrEcLengthAndDataLengthGivesCodewords) {
       int x = 1;
       for (int i = 0; i < e; ++i, x = field->Multiply(x, 2)) {
         ASSERT_EQ(Evaluate(*field, block, x), 0) << "e " << e << ", k " << k << ", root " << i;
+      }
+    }
+  }
+}
+
+// The byte form: data in the order sent, the EC codewords in the order sent,
+// a block of fewer data codewords than set up for; the codeword it makes
+// vanishes at every root.  EC lengths with a product table and without.
+TEST(ReedSolomon, BytesInTheOrderSentGiveCodewords) {
+  const auto field = QrField();
+  std::mt19937 rng(2029);
+  for (int e : {5, 7, 16, 17, 28, 30, 33}) {
+    for (int k : {1, 2, 15, 16}) {
+      clsReedSolomon rs;
+      ASSERT_TRUE(rs.Setup(k, e, field, 0, 0));
+      for (int count : {k, k - 1}) {
+        if (count < 1) continue;
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(count));
+        for (auto& d : data) d = static_cast<std::uint8_t>(rng() % 256);
+        std::vector<std::uint8_t> ec(static_cast<std::size_t>(e), 0xA5);
+        rs.EncodeBytes(data.data(), count, ec.data());
+        // As coefficients: the first byte sent is the highest power.
+        std::vector<int> codeword(static_cast<std::size_t>(count + e));
+        for (int j = 0; j < e; ++j)
+          codeword[static_cast<std::size_t>(e - 1 - j)] = ec[static_cast<std::size_t>(j)];
+        for (int j = 0; j < count; ++j) {
+          codeword[static_cast<std::size_t>(e + count - 1 - j)] = data[static_cast<std::size_t>(j)];
+        }
+        int x = 1;
+        for (int i = 0; i < e; ++i, x = field->Multiply(x, 2)) {
+          ASSERT_EQ(Evaluate(*field, codeword, x), 0)
+              << "e " << e << ", k " << k << ", count " << count << ", root " << i;
+        }
+      }
+    }
+  }
+}
+
+// Several blocks at once give each block's own codewords, however many
+// there are (the division takes them four at a time).
+TEST(ReedSolomon, BlocksAtOnceAreEachBlockAlone) {
+  const auto field = QrField();
+  std::mt19937 rng(4929);
+  for (int e : {7, 28, 33}) {
+    clsReedSolomon rs;
+    ASSERT_TRUE(rs.Setup(12, e, field, 0, 0));
+    for (int blocks = 1; blocks <= 9; ++blocks) {
+      std::vector<std::uint8_t> data(static_cast<std::size_t>(12 * blocks));
+      for (auto& d : data) d = static_cast<std::uint8_t>(rng() % 256);
+      std::vector<std::uint8_t> together(static_cast<std::size_t>(e * blocks));
+      rs.EncodeBlocks(data.data(), blocks, 12, together.data());
+      for (int b = 0; b < blocks; ++b) {
+        std::vector<std::uint8_t> alone(static_cast<std::size_t>(e));
+        rs.EncodeBytes(&data[static_cast<std::size_t>(12 * b)], 12, alone.data());
+        EXPECT_TRUE(std::equal(alone.begin(), alone.end(), together.begin() + e * b))
+            << "e " << e << ", " << blocks << " blocks, block " << b;
       }
     }
   }

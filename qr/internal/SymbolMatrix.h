@@ -11,18 +11,15 @@
 //     2 light while drawn; 0 light, 1 dark once merged;
 //   - the data matrix, side n: the placed and masked codeword bits.
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace kestrune {
 
+// All static: the tables it uses are worked out when compiling, and each
+// version's layout once, on that version's first symbol.
 class SymbolMatrix {
  public:
-  // Builds the alignment spacing table.
-  SymbolMatrix();
-
   // --- version functions (v in 1..40) ---
   static std::int32_t SymbolSize(std::int32_t v) { return 4 * v + 17; }
   // Alignment centre coordinates along one side: 1 for v <= 1, else v / 7 + 2.
@@ -30,11 +27,11 @@ class SymbolMatrix {
   // Modules left for codewords and remainder bits (208 for v 1, 29648 for v 40).
   static std::int32_t DataModuleCount(std::int32_t v);
   // Distance between adjacent alignment centres (255 for versions 1..6).
-  std::int32_t AlignSpacing(std::int32_t v) const { return alignSpacing_[v]; }
+  static std::int32_t AlignSpacing(std::int32_t v);
 
   // Draws the function patterns of version 1..40 into an all-zero function
   // matrix (0 free, 1 dark, 2 light); other versions or a null matrix: nothing.
-  void DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t version) const;
+  static void DrawFunctionPatterns(std::uint8_t* matrix, std::int32_t version);
 
   // Builds the finished symbol of version 1..40 into matrix (side
   // SymbolSize(version) + 3, any contents): the function patterns, the
@@ -42,8 +39,14 @@ class SymbolMatrix {
   // 7.7.3 with the remainder modules light, the data mask, and the version
   // and format information for level 1..4.  A mask outside 0..7 is taken as
   // 0.  Returns the mask applied; other versions or null pointers: nothing.
-  std::int32_t BuildSymbol(std::uint8_t* matrix, std::int32_t version, std::int32_t ecLevel,
-                           const std::uint8_t* codewords, std::int32_t mask) const;
+  static std::int32_t BuildSymbol(std::uint8_t* matrix, std::int32_t version, std::int32_t ecLevel,
+                                  const std::uint8_t* codewords, std::int32_t mask);
+
+  // The same symbol straight into the picture of Encode: pixels becomes the
+  // (SymbolSize + 8)-square raster, the symbol at 4, 4 in a light margin.
+  static std::int32_t BuildPicture(std::vector<std::uint8_t>& pixels, std::int32_t version,
+                                   std::int32_t ecLevel, const std::uint8_t* codewords,
+                                   std::int32_t mask);
 
   // Inverts the modules the mask selects in a side x side matrix; a mask
   // outside 0..7 is taken as 0.  Returns the mask applied.  Null: nothing.
@@ -56,22 +59,14 @@ class SymbolMatrix {
 
   // The BCH check bits of value: `steps` times, double it and, when the `top`
   // bit is set, reduce by the generator (ISO/IEC 18004, Annex C and D).
-  static std::int32_t BchRemainder(std::int32_t value, std::int32_t generator, std::int32_t top,
-                                   std::int32_t steps);
-
- private:
-  // What BuildSymbol needs of one version, made on its first use and kept:
-  // the function patterns merged (0 light, 1 dark), with mask 0's pattern on
-  // the free modules and the information areas light, side n + 3; and the
-  // offsets of the free modules in that matrix, in placement order.
-  struct Layout {
-    std::vector<std::uint8_t> base;
-    std::vector<std::uint16_t> walk;
-  };
-  const Layout& LayoutOf(std::int32_t version) const;
-
-  std::array<std::uint8_t, 41> alignSpacing_{};
-  mutable std::array<std::unique_ptr<const Layout>, 41> layouts_;
+  static constexpr std::int32_t BchRemainder(std::int32_t value, std::int32_t generator,
+                                             std::int32_t top, std::int32_t steps) {
+    for (std::int32_t k = 0; k < steps; ++k) {
+      value <<= 1;
+      if (value & top) value = (value ^ generator) & (top - 1);
+    }
+    return value;
+  }
 };
 
 }  // namespace kestrune

@@ -20,20 +20,21 @@
 #include <memory>
 #include <vector>
 
+#include "QrSegment.h"
+
 namespace kestrune {
 
 class DataSegmentation {
  public:
   // Segment modes, in their tie-break order (lower index wins on equal cost).
-  enum Mode : std::int32_t { kByte = 0, kNumeric = 1, kAlphanumeric = 2, kKanji = 3 };
-
-  // One segment of a data bit stream: mode, first byte, number of characters
-  // (a Kanji character is a byte pair).
-  struct Segment {
-    std::int32_t mode;
-    std::int32_t start;
-    std::int32_t count;
+  enum Mode : std::int32_t {
+    kByte = kQrByte,
+    kNumeric = kQrNumeric,
+    kAlphanumeric = kQrAlphanumeric,
+    kKanji = kQrKanji
   };
+
+  using Segment = QrSegment;
 
   // --- the character tables ---
   // 1 digit, 2 other alphanumeric character, 0 anything else.
@@ -48,14 +49,20 @@ class DataSegmentation {
   // Keeps the data pointer; data[0 .. n-1] must stay alive and unchanged.
   // n <= 0 or null data: the empty text.
   DataSegmentation(const std::uint8_t* data, std::int32_t n);
+  DataSegmentation(const DataSegmentation&) = delete;
+  DataSegmentation& operator=(const DataSegmentation&) = delete;
+
+  // The number of bytes of the text.
+  std::int32_t Length() const { return n_; }
 
   // A lower bound of the data bits (terminator excluded) of every stream of
   // the text in any version class, byte by byte: no mode carries a digit in
   // less than 10/3 bits or another alphanumeric character in less than 11/2;
   // a Kanji pair costs 13 bits, of which its lead byte is given 5 and its
   // trail byte its own bound; every other byte costs 8.  0 for the empty
-  // text.
-  std::int32_t LeastDataBits() const;
+  // text.  Counting may stop once the bound is past `limit`: the result is
+  // then above limit but may be below the bound.
+  std::int32_t LeastDataBits(std::int32_t limit = 0x7FFFFFFF) const;
 
   // The forward pass for the class of `version` (below 10 class 1, 10..26
   // class 2, above 26 class 3): the length of the cheapest stream, the 4-bit
@@ -66,6 +73,11 @@ class DataSegmentation {
   // makes large enough; returns its length (the one Measure gave), 0 before
   // any Measure or for null bits.  The empty text writes the terminator.
   std::int32_t Write(std::uint8_t* bits) const;
+
+  // The same stream packed, eight bits to a byte, most significant first,
+  // into bytes[0 .. (result + 7) / 8 - 1], the last byte's unused bits 0;
+  // returns its length in bits, as Write does.
+  std::int32_t WritePacked(std::uint8_t* bytes) const;
 
   // The segments of the stream last measured (empty before any Measure and
   // for the empty text).
@@ -79,9 +91,14 @@ class DataSegmentation {
  private:
   const std::uint8_t* data_;
   std::int32_t n_;
-  std::int32_t version_ = 0;             // class of the last Measure, 0 for none
-  std::int32_t endMode_ = 0;             // mode of the cheapest last state
-  std::unique_ptr<std::int8_t[]> pred_;  // 4 predecessor modes per position
+  std::int32_t version_ = 0;  // class of the last Measure, 0 for none
+  std::int32_t endMode_ = 0;  // mode of the cheapest last state
+  // 4 predecessor modes per position: in place for short texts, which is
+  // most of them, else on the heap.
+  static constexpr std::int32_t kInPlace = 96;
+  std::int8_t inPlace_[4 * kInPlace];
+  std::unique_ptr<std::int8_t[]> onHeap_;
+  std::int8_t* pred_ = inPlace_;
 };
 
 }  // namespace kestrune
