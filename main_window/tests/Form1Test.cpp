@@ -137,6 +137,33 @@ TEST_F(Form1Test, HoverOverTheDockedStripRestores) {
   EXPECT_FALSE(form.CornerStrip().Shown());
 }
 
+// Show-desktop or the window manager's minimise never loses the window:
+// it docks, with the strip; Alt+Tab or the task bar bring it back restored.
+TEST_F(Form1Test, HiddenByTheWindowManagerItDocksAndComesBackRestored) {
+  auto settle = [] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  settle();
+  form.Window()->setWindowState(Qt::WindowMinimized);
+  settle();
+  ExpectDocked();
+  EXPECT_TRUE(form.Timer1.Enabled());  // the window manager touched nothing of the list
+  form.Window()->setWindowState(Qt::WindowNoState);
+  settle();
+  EXPECT_EQ(form.Top(), 520);
+  EXPECT_EQ(form.Width(), 11550);
+  EXPECT_FALSE(form.Window()->isMinimized());
+  EXPECT_FALSE(form.CornerStrip().Shown());
+  // Docked by the program, brought back by the window manager alike.
+  form.DockMainWindow();
+  settle();
+  ExpectDocked();
+  form.Window()->setWindowState(Qt::WindowNoState);
+  settle();
+  EXPECT_EQ(form.Top(), 520);
+  EXPECT_FALSE(form.CornerStrip().Shown());
+}
+
 TEST_F(Form1Test, NumberBoxTurnsGreenWithABeepAtTwentyCharacters) {
   auto colour = [&] { return form.Combo1.Widget()->palette().color(QPalette::Text); };
   for (int digit : {0, 0, 0, 0, 0, 0}) form.Command2(digit).Click();  // 19 characters

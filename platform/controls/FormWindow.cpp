@@ -38,6 +38,11 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 void FormWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange) return;
+  // A docking window minimised is docked: its presence decides.
+  if (form_.presence_) {
+    form_.WindowChanged();
+    return;
+  }
   Qt::WindowStates refused;
   if (!windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) refused |= Qt::WindowMinimized;
   if (!windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) {
@@ -59,18 +64,16 @@ void FormWindow::changeEvent(QEvent* event) {
       Qt::QueuedConnection);
 }
 
-// The first paint after a map comes once the window manager has framed the
-// window; the form may then have to correct where it stands.
+// The first paint after a map comes once the window manager has framed and
+// shown the window.
 void FormWindow::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
-  QMetaObject::invokeMethod(
-      this, [this] { form_.Mapped(); }, Qt::QueuedConnection);
+  form_.WindowChanged();
 }
 
 void FormWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  QMetaObject::invokeMethod(
-      this, [this] { form_.Mapped(); }, Qt::QueuedConnection);
+  form_.WindowChanged();
 }
 
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {
