@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace kestrune {
@@ -26,13 +28,23 @@ xcb_connection_t* X11Connection() {
   return x11 ? x11->connection() : nullptr;
 }
 
+// Atoms are the server's for its lifetime: each is asked for once (the
+// docked window's state is looked at a few times a second).
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  static std::map<std::string, xcb_atom_t> known;
+  static xcb_connection_t* knownFor = nullptr;
+  if (knownFor != connection) {
+    known.clear();
+    knownFor = connection;
+  }
+  if (const auto found = known.find(name); found != known.end()) return found->second;
   const xcb_intern_atom_cookie_t cookie =
       xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
   xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
   if (!reply) return XCB_ATOM_NONE;
   const xcb_atom_t atom = reply->atom;
   std::free(reply);
+  if (atom != XCB_ATOM_NONE) known.emplace(name, atom);
   return atom;
 }
 
@@ -142,7 +154,28 @@ bool ViewableOnScreen(QWidget& window) {
   if (!reply) return true;
   const bool viewable = reply->map_state == XCB_MAP_STATE_VIEWABLE;
   std::free(reply);
-  return viewable;
+  if (!viewable) return false;
+  // A compositing window manager (mutter) keeps a minimised window mapped
+  // and leaves it out of the picture: its WM_STATE is iconic, and EWMH
+  // calls it hidden.
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const xcb_atom_t wmState = Atom(connection, "WM_STATE");
+  if (wmState != XCB_ATOM_NONE) {
+    xcb_get_property_reply_t* state = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, wmState, wmState, 0, 1), nullptr);
+    if (state) {
+      // WM_STATE's first word: 0 withdrawn, 1 normal, 3 iconic.
+      const bool iconic = xcb_get_property_value_length(state) >= 4 &&
+                          *static_cast<const std::uint32_t*>(xcb_get_property_value(state)) == 3;
+      std::free(state);
+      if (iconic) return false;
+    }
+  }
+  const xcb_atom_t netState = Atom(connection, "_NET_WM_STATE");
+  const xcb_atom_t hidden = Atom(connection, "_NET_WM_STATE_HIDDEN");
+  if (netState == XCB_ATOM_NONE || hidden == XCB_ATOM_NONE) return true;
+  const std::vector<xcb_atom_t> states = AtomList(connection, id, netState);
+  return std::find(states.begin(), states.end(), hidden) == states.end();
 }
 
 std::optional<QMargins> FrameExtents(QWidget& window) {

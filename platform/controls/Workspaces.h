@@ -24,8 +24,8 @@ void ShowOnAllWorkspaces(QWidget& window);
 // window shown now is really seen instead of being hidden with the rest.
 void EndShowingDesktop();
 
-// True when the X server shows `window` (mapped, and inside a mapped frame);
-// always true off X11.
+// True when the screen shows `window`: mapped inside a mapped frame, and
+// neither iconic nor hidden for the window manager; always true off X11.
 bool ViewableOnScreen(QWidget& window);
 
 // The decorations the window manager has put round `window`
