@@ -122,7 +122,10 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
     for (const QByteArray& id : ids.split('\n')) {
       if (id.trimmed().isEmpty()) continue;
       const Rect rect = OuterOf(QString::fromLatin1(id.trimmed()));
-      if (rect.viewable) shown.push_back(rect);
+      // The strip put away lies off the screen.
+      if (rect.viewable && rect.x + rect.width > 0 && rect.y + rect.height > 0) {
+        shown.push_back(rect);
+      }
     }
     return shown;
   }

@@ -141,10 +141,13 @@ void DesktopPresence::ShowWindow(const ScreenArea& area, Placement placement) {
   EndShowingDesktop();
   if (sticky_) ShowOnAllWorkspaces(window_);
   Resize(area, placement);
+  const bool minimised = window_.isMinimized() || (window_.isVisible() && !OnScreen());
   if (window_.isMinimized()) window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
   window_.show();
   window_.raise();
   window_.activateWindow();
+  // Back from the dock: the user asked for it, as through the task bar.
+  if (minimised) ActivateAsTaskBar(window_);
   StartSettling(true);
   LookAgain();
 }

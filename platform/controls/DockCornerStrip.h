@@ -30,12 +30,14 @@ class DockCornerStrip {
   // Shows the strip over `area` (pixels, relative to the screen), above
   // every other window.  An empty area hides it.
   void ShowOver(const QRect& area);
+  // Puts the strip away, off the screen.
   void Hide();
   bool Shown() const;
   QWidget* Widget() const;
 
  private:
   std::unique_ptr<QWidget> strip_;
+  bool shown_ = false;
 };
 
 }  // namespace kestrune

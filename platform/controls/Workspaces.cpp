@@ -220,20 +220,22 @@ void MoveClientTo(QWidget& window, QPoint client) {
   xcb_flush(connection);
 }
 
+void ActivateAsTaskBar(QWidget& window) {
+  xcb_connection_t* connection = X11Connection();
+  if (!connection) return;
+  const xcb_atom_t active = Atom(connection, "_NET_ACTIVE_WINDOW");
+  if (active == XCB_ATOM_NONE) return;
+  // Source 2: a pager or task bar, that is the user's own choice.
+  AskWindowManager(connection, static_cast<xcb_window_t>(window.winId()), active,
+                   {2, XCB_CURRENT_TIME, 0});
+  xcb_flush(connection);
+}
+
 void ReleaseFromOwner(QWidget& window) {
   xcb_connection_t* connection = X11Connection();
   if (!connection) return;
   xcb_delete_property(connection, static_cast<xcb_window_t>(window.winId()),
                       XCB_ATOM_WM_TRANSIENT_FOR);
-  xcb_flush(connection);
-}
-
-void WithoutShadow(QWidget& window) {
-  xcb_connection_t* connection = X11Connection();
-  if (!connection) return;
-  const auto id = static_cast<xcb_window_t>(window.winId());
-  const xcb_atom_t kdeShadow = Atom(connection, "_KDE_NET_WM_SHADOW");
-  if (kdeShadow != XCB_ATOM_NONE) xcb_delete_property(connection, id, kdeShadow);
   xcb_flush(connection);
 }
 

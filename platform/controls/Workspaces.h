@@ -41,13 +41,15 @@ std::optional<QPoint> ClientOnScreen(QWidget& window);
 // reads that as anything but the client's own corner).
 void MoveClientTo(QWidget& window, QPoint client);
 
+// Asks the window manager to bring `window` back from minimised and make it
+// active, as a task bar click does (_NET_ACTIVE_WINDOW from a pager): mutter
+// keeps a minimised window mapped, so mapping it again asks nothing, and it
+// may take an application's own activation for focus stealing.
+void ActivateAsTaskBar(QWidget& window);
+
 // Drops WM_TRANSIENT_FOR from `window` (Qt's transient parent stays): a
 // window manager minimises the windows that belong to a window together
 // with it.
 void ReleaseFromOwner(QWidget& window);
-
-// Asks the compositor for no shadow round `window` (KWin's
-// _KDE_NET_WM_SHADOW removed, and a compositor hint of none).
-void WithoutShadow(QWidget& window);
 
 }  // namespace kestrune
