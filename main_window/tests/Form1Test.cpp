@@ -27,7 +27,9 @@ class Form1Test : public ::testing::Test, public MainWindowUnderTest {};
 TEST_F(Form1Test, StartsShownWithItsDesignAndTheAutoDockRunning) {
   EXPECT_EQ(form.Caption(), "Kestrune - 切换为ALT+TAB 或者 CTRL+ESC       - Design by Harrowmede");
   EXPECT_TRUE(form.Window()->windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_FALSE(form.Window()->windowFlags() & Qt::WindowMinimizeButtonHint);
+  // Minimising docks it: the window manager minimises only a window that
+  // offers it.
+  EXPECT_TRUE(form.Window()->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(form.Window()->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(form.Timer1.Enabled());
   EXPECT_EQ(form.Timer1.Interval(), 10000);

@@ -207,10 +207,10 @@ void DesktopPresence::Settle() {
   // Not framed yet: the outer frame's place cannot be told.
   if (placement_ == Placement::OuterFrame && !extents) return;
   if (activate_) {
-    // Mapped now: the keyboard comes here, and the windows kept above this
-    // one go back above it.
+    // Mapped now: the windows kept above this one go back above it.  (The
+    // keyboard was asked for with the show; asked again now, it would take
+    // it from a window of the program opened since, such as a dialog.)
     activate_ = false;
-    window_.activateWindow();
     ForEachOwned([this](QWidget& owned) {
       KeepAbove(owned, window_);
       owned.raise();
