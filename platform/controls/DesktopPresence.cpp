@@ -31,6 +31,7 @@ constexpr auto kSettleTime = std::chrono::seconds(3);
 // Looks in a row that find it there before it counts as settled: some
 // window managers place a window anew a moment after mapping it.
 constexpr int kSettledLooks = 4;
+constexpr int kMostMoves = 10;
 
 }  // namespace
 
@@ -232,6 +233,12 @@ void DesktopPresence::Settle() {
     return;
   }
   settledLooks_ = 0;
+  // A window manager that keeps the window elsewhere on purpose (away from
+  // a panel, say) is not argued with for long.
+  if (moves_ >= kMostMoves) {
+    settle_.stop();
+    return;
+  }
   if (frameChanged || window_.size() != wantSize) {
     window_.resize(wantSize);
   }

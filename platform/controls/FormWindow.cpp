@@ -32,9 +32,9 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 
 // Some window managers (openbox among them) offer minimise and maximise on
 // every window, whatever buttons it asked for.  A window without those
-// buttons is never left minimised (nothing would bring it back: the docked
-// main window is found by its strip on screen) or maximised (the main
-// window stays on top and would cover the screen).
+// buttons is never left minimised (the QR window has no strip to come back
+// by) or maximised (it would cover the screen).  A docking window's
+// minimise is its presence's business: it docks.
 void FormWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange) return;
