@@ -5,7 +5,7 @@
 // scenario: shown at start on the workspace in use, docked to the corner
 // strip, restored by the strip exactly where it belongs (ten times), back
 // after show-desktop, restored with the keyboard focus by activation as a
-// task bar or Alt+Tab asks for it, on every workspace, the QR window on the
+// task bar asks for it and by Alt+Tab, on every workspace, the QR window on the
 // workspace in use and above the main window; and under openbox, two
 // monitors.  Every step waits for what it expects, up to a deadline.  The
 // rules behind the steps have their fast tests against a fake window
@@ -327,6 +327,16 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
   EXPECT_TRUE(RestoredToStay()) << wm << ": activation did not restore: " << Describe(main_);
   EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(); }, 5000))
       << wm << ": the activated window has not got the keyboard";
+  // And Alt+Tab itself, Alt held while Tab goes down and up.
+  ASSERT_TRUE(DockByCloseBox()) << wm << ": the close box did not dock";
+  display_.Run("xdotool", {"keydown", "alt"});
+  QThread::msleep(300);
+  display_.Run("xdotool", {"key", "Tab"});
+  QThread::msleep(500);
+  display_.Run("xdotool", {"keyup", "alt"});
+  EXPECT_TRUE(RestoredToStay()) << wm << ": Alt+Tab did not restore: " << Describe(main_);
+  EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(); }, 5000))
+      << wm << ": the window Alt+Tab restored has not got the keyboard";
 
   // Another workspace: the window is there; docked there, the strip is too,
   // and restores it there.
