@@ -45,10 +45,14 @@ void PrintTo(const WindowManager& manager, std::ostream* out) {
   *out << manager.name;
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+// Waits for `condition`, up to timeoutMs or until `hopeless` says it cannot
+// come any more.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs,
+               const std::function<bool()>& hopeless = {}) {
   QDeadlineTimer deadline(timeoutMs);
   while (!deadline.hasExpired()) {
     if (condition()) return true;
+    if (hopeless && hopeless()) return condition();
     QThread::msleep(50);
   }
   return condition();
@@ -234,21 +238,27 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
       FAIL() << "cannot write kwinrc";
     }
     kwinrc.close();
-    display_.Start(manager.program, manager.arguments);
     // Ready once it answers: two workspaces asked for and granted (xfwm4
-    // and marco keep their four).
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (!display_.Run("wmctrl", {"-m"}).isEmpty() &&
-              RootCardinal("_NET_NUMBER_OF_DESKTOPS") >= 2) {
-            return true;
-          }
-          display_.Run("wmctrl", {"-n", "2"});
-          return false;
-        },
-        30000))
-        << manager.name << " did not start or does not give two workspaces (Xvfb "
-        << (display_.ServerRunning() ? "running" : "gone") << ")";
+    // and marco keep their four).  Under heavy load a window manager now
+    // and then fails to connect to the new display and ends at once; it is
+    // started again then, once.
+    bool ready = false;
+    for (int attempt = 0; attempt < 2 && !ready; ++attempt) {
+      QProcess& process = display_.Start(manager.program, manager.arguments);
+      ready = WaitUntil(
+          [&] {
+            if (!display_.Run("wmctrl", {"-m"}).isEmpty() &&
+                RootCardinal("_NET_NUMBER_OF_DESKTOPS") >= 2) {
+              return true;
+            }
+            if (process.state() == QProcess::NotRunning) return false;
+            display_.Run("wmctrl", {"-n", "2"});
+            return false;
+          },
+          30000, [&] { return process.state() == QProcess::NotRunning; });
+    }
+    ASSERT_TRUE(ready) << manager.name << " did not start or does not give two workspaces (Xvfb "
+                       << (display_.ServerRunning() ? "running" : "gone") << ")";
   }
 
   void StartProgram() {

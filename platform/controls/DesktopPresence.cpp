@@ -208,14 +208,12 @@ void DesktopPresence::Settle() {
   // Not framed yet: the outer frame's place cannot be told.
   if (placement_ == Placement::OuterFrame && !extents) return;
   if (activate_) {
-    // Mapped now: the windows kept above this one go back above it.  (The
-    // keyboard was asked for with the show; asked again now, it would take
-    // it from a window of the program opened since, such as a dialog.)
+    // Mapped now: the windows kept above this one are its own again, which
+    // the window manager keeps above it.  (Nothing is raised or activated
+    // now: the keyboard was asked for with the show, and a window of the
+    // program opened since, such as a dialog, would lose it, or be covered.)
     activate_ = false;
-    ForEachOwned([this](QWidget& owned) {
-      KeepAbove(owned, window_);
-      owned.raise();
-    });
+    ForEachOwned([this](QWidget& owned) { KeepAbove(owned, window_); });
   }
   const QMargins margins = extents.value_or(QMargins());
   const bool frameChanged = margins != frame_;
