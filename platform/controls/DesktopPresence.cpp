@@ -32,6 +32,8 @@ constexpr auto kSettleTime = std::chrono::seconds(3);
 // window managers place a window anew a moment after mapping it.
 constexpr int kSettledLooks = 4;
 constexpr int kMostMoves = 10;
+// How long a window asked to show may stay off the screen before it is asked again.
+constexpr auto kAskAgainAfter = std::chrono::milliseconds(1000);
 
 }  // namespace
 
@@ -185,6 +187,7 @@ void DesktopPresence::HideStrip() {
 
 void DesktopPresence::StartSettling(bool activate) {
   activate_ = activate;
+  askedAgain_ = false;
   settledLooks_ = 0;
   moves_ = 0;
   settleDeadline_ = std::chrono::steady_clock::now() + kSettleTime;
@@ -201,19 +204,34 @@ void DesktopPresence::Settle() {
     settle_.stop();
     return;
   }
-  if (!ViewableOnScreen(window_)) return;
+  if (!ViewableOnScreen(window_)) {
+    // Shown, minimised and shown again before the window manager had taken
+    // the window at all, the last request can be lost: asked once more.
+    if (activate_ && !askedAgain_ &&
+        std::chrono::steady_clock::now() > settleDeadline_ - kSettleTime + kAskAgainAfter) {
+      askedAgain_ = true;
+      window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+      window_.show();
+      ActivateAsTaskBar(window_);
+    }
+    return;
+  }
   const std::optional<QPoint> client = ClientOnScreen(window_);
   const std::optional<QMargins> extents = FrameExtents(window_);
   if (!client) return;
   // Not framed yet: the outer frame's place cannot be told.
   if (placement_ == Placement::OuterFrame && !extents) return;
   if (activate_) {
-    // Mapped now: the windows kept above this one are its own again, which
-    // the window manager keeps above it.  (Nothing is raised or activated
-    // now: the keyboard was asked for with the show, and a window of the
-    // program opened since, such as a dialog, would lose it, or be covered.)
+    // Mapped now, this window went on top of the others: the windows kept
+    // above it are its own again and go back above it, and a dialog opened
+    // meanwhile stays above them all.  (The keyboard is not asked for
+    // again: it was asked for with the show, and the dialog would lose it.)
     activate_ = false;
-    ForEachOwned([this](QWidget& owned) { KeepAbove(owned, window_); });
+    ForEachOwned([this](QWidget& owned) {
+      KeepAbove(owned, window_);
+      owned.raise();
+    });
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->raise();
   }
   const QMargins margins = extents.value_or(QMargins());
   const bool frameChanged = margins != frame_;

@@ -64,6 +64,7 @@ class DesktopPresence : public QObject, public PresenceWindowSystem {
   ScreenArea target_;
   Placement placement_ = Placement::OuterFrame;
   bool activate_ = false;
+  bool askedAgain_ = false;
   int settledLooks_ = 0;
   int moves_ = 0;
   std::chrono::steady_clock::time_point settleDeadline_;
