@@ -63,9 +63,14 @@ Form1::Form1(const Platform& platform)
   // Topmost for the whole run comes with the window's flags; on every
   // workspace, so that switching workspace never leaves the program behind.
   SetOnAllWorkspaces();
-  // Docked, the window is withdrawn and the corner strip stands for what
+  // Docked, the window is minimised and the corner strip stands for what
   // of it stays on screen.
   SetStandIn(cornerStrip_);
+  // Hidden by the window manager (show-desktop, minimise), it docks, so
+  // the strip is still there; brought back by it (Alt+Tab, the task bar),
+  // it is restored.
+  HiddenByDesktop = [this] { DockMainWindow(); };
+  BroughtBack = [this] { RestoreMainWindow(); };
 }
 
 // Width 100, Height 1000, Left 0, Top -850, set together: set one at a
@@ -76,7 +81,7 @@ void Form1::DockMainWindow() {
 
 void Form1::RestoreMainWindow() {
   SetGeometry(Left(), 520, 11550, 7770);
-  // The window was withdrawn while docked: it comes back raised and active.
+  // The window was minimised while docked: it comes back raised and active.
   Show();
 }
 

@@ -13,9 +13,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                         Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+// Minimising docks the window (window managers minimise only a window that
+// offers it, and docking minimises it behind its strip).
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 constexpr std::uint32_t kBlack = 0x00000000;
 constexpr std::uint32_t kLightGrey = 0x00E0E0E0;
 

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program under the window managers of its users' desktops
-// (openbox; mutter of GNOME; KWin of KDE, Deepin/UOS and Kylin), each on a
-// display of the test's own: the docked window is no more than the strip
-// at the corner, the corner pixel restores it, a workspace switch and
-// show-desktop lose nothing, the close box docks it, and the QR window
-// stays above the main window.  Every step waits for what it expects, up
-// to a deadline.
+// (openbox; mutter of GNOME; KWin of KDE, Deepin/UOS and Kylin; xfwm4 of
+// Xfce; marco of MATE), each on a display of the test's own, through one
+// scenario: shown at start on the workspace in use, docked to the corner
+// strip, restored by the strip exactly where it belongs (ten times), back
+// after show-desktop, restored with the keyboard focus by activation as a
+// task bar asks for it and by Alt+Tab, on every workspace, the QR window on the
+// workspace in use and above the main window; and under openbox, two
+// monitors.  Every step waits for what it expects, up to a deadline.  The
+// rules behind the steps have their fast tests against a fake window
+// manager (WindowPresenceTest); this is the smoke test that the real ones
+// take them as meant.
 
 #include <gtest/gtest.h>
 
@@ -40,10 +45,14 @@ void PrintTo(const WindowManager& manager, std::ostream* out) {
   *out << manager.name;
 }
 
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+// Waits for `condition`, up to timeoutMs or until `hopeless` says it cannot
+// come any more.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs,
+               const std::function<bool()>& hopeless = {}) {
   QDeadlineTimer deadline(timeoutMs);
   while (!deadline.hasExpired()) {
     if (condition()) return true;
+    if (hopeless && hopeless()) return condition();
     QThread::msleep(50);
   }
   return condition();
@@ -67,6 +76,11 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
     };
     Rect rect{number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
               number("Height"), info.contains(u"IsViewable"_s)};
+    // Mutter keeps a minimised window mapped, hidden.
+    if (rect.viewable &&
+        display_.Run("xprop", {"-id", window, "_NET_WM_STATE"}).contains("_NET_WM_STATE_HIDDEN")) {
+      rect.viewable = false;
+    }
     const QList<int> extents = Cardinals(window, "_NET_FRAME_EXTENTS");
     if (extents.size() == 4) {
       rect.x -= extents[0];
@@ -112,38 +126,68 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
     for (const QByteArray& id : ids.split('\n')) {
       if (id.trimmed().isEmpty()) continue;
       const Rect rect = OuterOf(QString::fromLatin1(id.trimmed()));
-      if (rect.viewable) shown.push_back(rect);
+      // The strip put away lies off the screen.
+      if (rect.viewable && rect.x + rect.width > 0 && rect.y + rect.height > 0) {
+        shown.push_back(rect);
+      }
     }
     return shown;
   }
 
   // Docked: the main window is not on the screen, and what is there of the
   // program fits the corner's 10 x 10 pixels.
-  bool Docked() {
+  bool Docked(int originX = 0, int originY = 0) {
     if (OuterOf(main_).viewable) return false;
     const QList<Rect> shown = ShownWindows();
-    if (shown.isEmpty()) return false;
+    bool strip = false;
     for (const Rect& rect : shown) {
-      if (rect.x < 0 || rect.y < 0 || rect.x + rect.width > 10 || rect.y + rect.height > 10) {
+      if (rect.x >= originX && rect.y >= originY && rect.x + rect.width <= originX + 10 &&
+          rect.y + rect.height <= originY + 10) {
+        strip = true;
+      } else if (!qr_.isEmpty() && rect.width > 100) {
+        continue;  // the QR window may be open beside it
+      } else {
         return false;
       }
     }
-    return true;
+    return strip;
   }
 
-  // Restored: the main window shown at Width 11550, Height 7770 and Top
-  // 520 (Left 0), within the pixel that rounding may give or take; a
-  // window manager may first put the window mapped anew by its client
-  // area, before the program moves its frame there, so the frame's own
-  // extent is allowed above and left of that.
-  bool Restored() {
+  // Still in the window list that Alt+Tab and task bars show.
+  bool Listed() {
+    return display_.Run("wmctrl", {"-l"})
+        .toLower()
+        .contains(QString(u"0x%1"_s).arg(main_.toUInt(), 8, 16, QChar(u'0')).toLatin1());
+  }
+
+  // Restored: the main window shown with its outer frame exactly at Left
+  // 0, Top 520 of the monitor at (originX, originY), Width 11550 and Height
+  // 7770 (to the pixel that rounding may give or take).
+  bool Restored(int originX = 0, int originY = 0) {
     const Rect rect = OuterOf(main_);
-    const QList<int> extents = Cardinals(main_, "_NET_FRAME_EXTENTS");
-    const int left = extents.size() == 4 ? extents[0] : 0;
-    const int top = extents.size() == 4 ? extents[2] : 0;
-    return rect.viewable && rect.x >= -left - 1 && rect.x <= 1 && rect.y >= Px(520) - top - 1 &&
-           rect.y <= Px(520) + 1 && std::abs(rect.width - Px(11550)) <= 1 &&
-           std::abs(rect.height - Px(7770)) <= 1;
+    return rect.viewable && rect.x == originX && rect.y == originY + Px(520) &&
+           std::abs(rect.width - Px(11550)) <= 1 && std::abs(rect.height - Px(7770)) <= 1;
+  }
+
+  // Restored, and still so a moment later: some window managers place a
+  // window anew after mapping it.
+  bool RestoredToStay(int originX = 0, int originY = 0) {
+    if (!WaitUntil([&] { return Restored(originX, originY); }, 10000)) return false;
+    return !WaitUntil([&] { return !Restored(originX, originY); }, 600);
+  }
+
+  // The main window has the keyboard: the active window, and the input focus.
+  bool HasKeyboard() {
+    if (RootCardinal("_NET_ACTIVE_WINDOW") != static_cast<int>(main_.toUInt())) return false;
+    const QByteArray focus = display_.Run("xdotool", {"getwindowfocus"}).trimmed();
+    return focus == main_.toLatin1();
+  }
+
+  // Docks by the close box, with the mouse away from the corner.
+  bool DockByCloseBox() {
+    MoveMouse(500, 400);
+    display_.Run("wmctrl", {"-i", "-c", main_});
+    return WaitUntil([&] { return Docked(); }, 10000);
   }
 
   // What a failure message shows of a window.
@@ -194,17 +238,27 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
       FAIL() << "cannot write kwinrc";
     }
     kwinrc.close();
-    display_.Start(manager.program, manager.arguments);
-    // Ready once it answers: two workspaces asked for and granted.
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          if (RootCardinal("_NET_NUMBER_OF_DESKTOPS") == 2) return true;
-          display_.Run("wmctrl", {"-n", "2"});
-          return false;
-        },
-        30000))
-        << manager.name << " did not start or does not give two workspaces (Xvfb "
-        << (display_.ServerRunning() ? "running" : "gone") << ")";
+    // Ready once it answers: two workspaces asked for and granted (xfwm4
+    // and marco keep their four).  Under heavy load a window manager now
+    // and then fails to connect to the new display and ends at once; it is
+    // started again then, once.
+    bool ready = false;
+    for (int attempt = 0; attempt < 2 && !ready; ++attempt) {
+      QProcess& process = display_.Start(manager.program, manager.arguments);
+      ready = WaitUntil(
+          [&] {
+            if (!display_.Run("wmctrl", {"-m"}).isEmpty() &&
+                RootCardinal("_NET_NUMBER_OF_DESKTOPS") >= 2) {
+              return true;
+            }
+            if (process.state() == QProcess::NotRunning) return false;
+            display_.Run("wmctrl", {"-n", "2"});
+            return false;
+          },
+          30000, [&] { return process.state() == QProcess::NotRunning; });
+    }
+    ASSERT_TRUE(ready) << manager.name << " did not start or does not give two workspaces (Xvfb "
+                       << (display_.ServerRunning() ? "running" : "gone") << ")";
   }
 
   void StartProgram() {
@@ -218,63 +272,101 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
   QTemporaryDir home_;
   QProcess* program_ = nullptr;
   QString main_;
+  QString qr_;
 };
 
-TEST_P(WindowManagerTest, DockWorkspacesShowDesktopCloseBoxAndQrWindow) {
+TEST_P(WindowManagerTest, AlwaysWithinReach) {
   ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   ASSERT_NO_FATAL_FAILURE(StartProgram());
   const char* wm = GetParam().name;
 
-  // Ten seconds untouched: only the strip stays, at the corner.
+  // Shown at start, on the workspace in use and on every other.
+  EXPECT_TRUE(OuterOf(main_).viewable) << wm << ": not shown at start: " << Describe(main_);
+  const QList<int> desktop = Cardinals(main_, "_NET_WM_DESKTOP");
+  EXPECT_TRUE(desktop.size() == 1 && desktop[0] == -1) << wm << ": not on every workspace";
+
+  // Ten seconds untouched: only the strip stays, at the corner, and the
+  // window is still in the window list.
   ASSERT_TRUE(WaitUntil([&] { return Docked(); }, 30000))
       << wm << ": the window did not dock: " << ShownDescription();
+  EXPECT_TRUE(Listed()) << wm << ": the docked window is not in the window list";
 
-  // Another workspace: the strip is there, and restores the window there.
+  // The strip restores it exactly where it belongs, every time.
+  int exact = 0;
+  for (int i = 0; i < 10; ++i) {
+    if (i > 0) {
+      ASSERT_TRUE(DockByCloseBox()) << wm << ": the close box did not dock";
+    }
+    MoveMouse(0, 0);
+    if (RestoredToStay()) {
+      ++exact;
+    } else {
+      ADD_FAILURE() << wm << ": restore " << i + 1 << " is not exact: " << Describe(main_);
+    }
+  }
+  EXPECT_EQ(exact, 10) << wm;
+  EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(); }, 5000))
+      << wm << ": the window the strip restored has not got the keyboard";
+
+  // Show-desktop while shown: the strip stays, and brings the window back.
+  // (KWin leaves the window on top shown: then nothing is lost either.)
+  MoveMouse(500, 400);
+  display_.Run("wmctrl", {"-k", "on"});
+  ASSERT_TRUE(WaitUntil([&] { return RootCardinal("_NET_SHOWING_DESKTOP") == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return Docked(); }, 3000) || Restored())
+      << wm << ": show-desktop lost the window: " << ShownDescription();
+  MoveMouse(0, 0);
+  EXPECT_TRUE(RestoredToStay()) << wm << ": the strip after show-desktop: " << Describe(main_);
+  EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(); }, 5000)) << wm << ": no keyboard";
+  // Show-desktop ended by the window manager brings it back as well.
+  MoveMouse(500, 400);
+  display_.Run("wmctrl", {"-k", "off"});
+  ASSERT_TRUE(WaitUntil([&] { return RootCardinal("_NET_SHOWING_DESKTOP") != 1; }, 10000));
+  display_.Run("wmctrl", {"-k", "on"});
+  ASSERT_TRUE(WaitUntil([&] { return RootCardinal("_NET_SHOWING_DESKTOP") == 1; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return Docked(); }, 3000) || Restored())
+      << wm << ": show-desktop lost it: " << ShownDescription();
+  display_.Run("wmctrl", {"-k", "off"});
+  EXPECT_TRUE(RestoredToStay()) << wm << ": show-desktop ended: " << Describe(main_);
+
+  // Docked, the keyboard reaches it: activated as a task bar or Alt+Tab
+  // does (_NET_ACTIVE_WINDOW), it is restored with the keyboard focus.
+  ASSERT_TRUE(DockByCloseBox()) << wm << ": the close box did not dock";
+  EXPECT_TRUE(Listed()) << wm << ": the docked window is not in the window list";
+  display_.Run("xdotool", {"windowactivate", main_});
+  EXPECT_TRUE(RestoredToStay()) << wm << ": activation did not restore: " << Describe(main_);
+  EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(); }, 5000))
+      << wm << ": the activated window has not got the keyboard";
+  // And Alt+Tab itself, Alt held while Tab goes down and up.
+  ASSERT_TRUE(DockByCloseBox()) << wm << ": the close box did not dock";
+  display_.Run("xdotool", {"keydown", "alt"});
+  QThread::msleep(300);
+  display_.Run("xdotool", {"key", "Tab"});
+  QThread::msleep(500);
+  display_.Run("xdotool", {"keyup", "alt"});
+  EXPECT_TRUE(RestoredToStay()) << wm << ": Alt+Tab did not restore: " << Describe(main_);
+  EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(); }, 5000))
+      << wm << ": the window Alt+Tab restored has not got the keyboard";
+
+  // Another workspace: the window is there; docked there, the strip is too,
+  // and restores it there.
+  display_.Run("wmctrl", {"-s", "1"});
+  ASSERT_TRUE(WaitUntil([&] { return RootCardinal("_NET_CURRENT_DESKTOP") == 1; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return OuterOf(main_).viewable; }, 3000))
+      << wm << ": the window stayed on the other workspace";
+  ASSERT_TRUE(DockByCloseBox()) << wm << ": the close box did not dock";
+  display_.Run("wmctrl", {"-s", "0"});
+  ASSERT_TRUE(WaitUntil([&] { return RootCardinal("_NET_CURRENT_DESKTOP") == 0; }, 10000));
   display_.Run("wmctrl", {"-s", "1"});
   ASSERT_TRUE(WaitUntil([&] { return RootCardinal("_NET_CURRENT_DESKTOP") == 1; }, 10000));
   EXPECT_TRUE(Docked()) << wm << ": the strip went with the workspace";
   MoveMouse(0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return Restored(); }, 10000))
-      << wm << ": the corner pixel did not restore the window at its geometry: " << Describe(main_);
-  const QList<int> desktop = Cardinals(main_, "_NET_WM_DESKTOP");
-  ASSERT_EQ(desktop.size(), 1);
-  EXPECT_TRUE(desktop[0] == -1 || desktop[0] == 1) << wm << ": on workspace " << desktop[0];
+  EXPECT_TRUE(RestoredToStay()) << wm << ": restored on workspace 1: " << Describe(main_);
   EXPECT_EQ(RootCardinal("_NET_CURRENT_DESKTOP"), 1);
 
-  // The close box docks it, and it stays docked with the mouse still in
-  // the corner where it restored the window.
-  display_.Run("wmctrl", {"-i", "-c", main_});
-  ASSERT_TRUE(WaitUntil([&] { return Docked(); }, 10000)) << wm << ": the close box did not dock";
-  EXPECT_FALSE(WaitUntil([&] { return !Docked(); }, 1500))
-      << wm << ": the window came back without the mouse moving onto the strip";
-
-  // Show desktop hides nothing of the strip, and the window it restores is
-  // really shown: mapped, not minimised, active.
-  MoveMouse(500, 400);
-  display_.Run("wmctrl", {"-k", "on"});
-  ASSERT_TRUE(WaitUntil([&] { return RootCardinal("_NET_SHOWING_DESKTOP") == 1; }, 10000));
-  EXPECT_TRUE(Docked()) << wm << ": show desktop hid the strip";
-  MoveMouse(0, 0);
-  // Where it lands then is the window manager's (KWin puts it against the
-  // top edge): shown at its size is what counts.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const Rect rect = OuterOf(main_);
-        return rect.viewable && std::abs(rect.width - Px(11550)) <= 1 &&
-               std::abs(rect.height - Px(7770)) <= 1;
-      },
-      10000))
-      << wm << ": after show desktop the strip did not bring the window back: " << Describe(main_);
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        return display_.Run("xprop", {"-id", main_, "WM_STATE"}).contains("Normal") &&
-               RootCardinal("_NET_ACTIVE_WINDOW") == static_cast<int>(main_.toUInt());
-      },
-      10000))
-      << wm << ": the restored window is not the active one";
-
-  // A hand-off: the clipboard's text shown by the QR window, on this
-  // workspace, above (transient for) the main window.
+  // A hand-off: the clipboard's text shown by the QR window on the
+  // workspace in use; the main window docks, the QR window stays; back from
+  // the dock, the main window stays below the QR window.
   display_.Start(u"sh"_s, {"-c", "printf 0308001000032 | xclip -selection clipboard -quiet"});
   ASSERT_TRUE(WaitUntil(
       [&] {
@@ -284,37 +376,86 @@ TEST_P(WindowManagerTest, DockWorkspacesShowDesktopCloseBoxAndQrWindow) {
   // "剪贴板数据显示为二维码" at 5400, 6720 twips in the client area.
   display_.Run("xdotool", {"mousemove", "--window", main_, QString::number(Px(5400) + 20),
                            QString::number(Px(6720) + 10), "click", "1"});
-  const QString qr = display_.WaitForWindow(u"^工单号文字转二维码"_s, 10000);
-  ASSERT_FALSE(qr.isEmpty()) << wm << ": no QR window appeared";
-  EXPECT_TRUE(display_.Run("xprop", {"-id", qr, "WM_TRANSIENT_FOR"}).contains("window id"));
-  const QList<int> qrDesktop = Cardinals(qr, "_NET_WM_DESKTOP");
+  qr_ = display_.WaitForWindow(u"^工单号文字转二维码"_s, 10000);
+  ASSERT_FALSE(qr_.isEmpty()) << wm << ": no QR window appeared";
+  const QList<int> qrDesktop = Cardinals(qr_, "_NET_WM_DESKTOP");
   EXPECT_TRUE(!qrDesktop.isEmpty() && (qrDesktop[0] == 1 || qrDesktop[0] == -1))
       << wm << ": the QR window is not on the workspace in use";
-  // The hand-off docks the main window.
-  EXPECT_TRUE(WaitUntil([&] { return !OuterOf(main_).viewable; }, 10000))
-      << wm << ": the hand-off did not dock the main window";
-  // Back from the dock while the code is on screen, the main window stays
-  // below the QR window.
+  EXPECT_TRUE(WaitUntil([&] { return Docked(); }, 10000))
+      << wm << ": the hand-off did not dock the main window: " << ShownDescription();
+  EXPECT_FALSE(WaitUntil([&] { return !OuterOf(qr_).viewable; }, 1000))
+      << wm << ": the QR window went with the docked main window";
   MoveMouse(0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return OuterOf(main_).viewable; }, 10000))
-      << wm << ": the corner pixel did not bring the main window back over the QR window";
-  EXPECT_TRUE(WaitUntil([&] { return Above(qr, main_); }, 5000))
+  EXPECT_TRUE(RestoredToStay()) << wm << ": restored over the QR window: " << Describe(main_);
+  EXPECT_TRUE(WaitUntil([&] { return Above(qr_, main_); }, 5000))
       << wm << ": the main window came back above the QR window";
-  EXPECT_FALSE(WaitUntil([&] { return !Above(qr, main_); }, 1000))
+  EXPECT_FALSE(WaitUntil([&] { return !Above(qr_, main_); }, 1000))
       << wm << ": the main window went above the QR window a moment later";
   EXPECT_EQ(program_->state(), QProcess::Running);
 }
 
-INSTANTIATE_TEST_SUITE_P(, WindowManagerTest,
-                         ::testing::Values(WindowManager{"openbox", u"openbox"_s, u"openbox"_s, {}},
-                                           WindowManager{"mutter",
-                                                         u"mutter"_s,
-                                                         u"dbus-run-session"_s,
-                                                         {"--", "mutter", "--replace", "--x11"}},
-                                           WindowManager{"kwin_x11",
-                                                         u"kwin_x11"_s,
-                                                         u"dbus-run-session"_s,
-                                                         {"--", "kwin_x11", "--replace"}}),
+INSTANTIATE_TEST_SUITE_P(
+    , WindowManagerTest,
+    ::testing::Values(
+        WindowManager{"openbox", u"openbox"_s, u"openbox"_s, {}},
+        WindowManager{
+            "mutter", u"mutter"_s, u"dbus-run-session"_s, {"--", "mutter", "--replace", "--x11"}},
+        WindowManager{
+            "kwin_x11", u"kwin_x11"_s, u"dbus-run-session"_s, {"--", "kwin_x11", "--replace"}},
+        WindowManager{"xfwm4",
+                      u"xfwm4"_s,
+                      u"dbus-run-session"_s,
+                      {"--", "xfwm4", "--replace", "--compositor=off"}},
+        WindowManager{"marco", u"marco"_s, u"dbus-run-session"_s, {"--", "marco", "--replace"}}),
+    [](const ::testing::TestParamInfo<WindowManager>& info) {
+      return std::string(info.param.name);
+    });
+
+// Two monitors side by side (xrandr --setmonitor), the left one lower down:
+// the strip stands at the corner of the monitor that holds the window, and
+// the window comes back there.
+class TwoMonitorsTest : public WindowManagerTest {};
+
+TEST_P(TwoMonitorsTest, StripAndRestoreOnTheWindowsMonitor) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  ASSERT_FALSE(QStandardPaths::findExecutable(u"xrandr"_s).isEmpty())
+      << "xrandr is not installed: scripts/install-deps test installs it";
+  // The display's 1280 x 800: R on the right is the primary one.
+  display_.Run("xrandr", {"--setmonitor", "*R", "640/169x700/185+640+0", "screen"});
+  display_.Run("xrandr", {"--setmonitor", "L", "640/169x700/185+0+100", "none"});
+  ASSERT_TRUE(display_.Run("xrandr", {"--listmonitors"}).contains("Monitors: 2"));
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  const char* wm = GetParam().name;
+
+  // Docked on the primary monitor's corner, and restored there.
+  ASSERT_TRUE(WaitUntil([&] { return Docked(640, 0); }, 30000))
+      << wm << ": not docked at the primary monitor's corner: " << ShownDescription();
+  MoveMouse(640, 0);
+  EXPECT_TRUE(RestoredToStay(640, 0)) << wm << ": " << Describe(main_);
+
+  // Moved by the user onto the left monitor: it docks and comes back there.
+  display_.Run("xdotool", {"windowmove", main_, "20", "150"});
+  ASSERT_TRUE(WaitUntil([&] { return OuterOf(main_).y >= 100 && OuterOf(main_).x < 100; }, 5000));
+  ASSERT_TRUE(DockByCloseBox() || WaitUntil([&] { return Docked(0, 100); }, 5000));
+  EXPECT_TRUE(Docked(0, 100)) << wm << ": not docked at the left monitor's corner: "
+                              << ShownDescription();
+  MoveMouse(0, 100);
+  EXPECT_TRUE(RestoredToStay(0, 100)) << wm << ": " << Describe(main_);
+
+  // The left monitor unplugged while docked: the strip goes to the primary.
+  MoveMouse(500, 400);
+  display_.Run("wmctrl", {"-i", "-c", main_});
+  ASSERT_TRUE(WaitUntil([&] { return Docked(0, 100); }, 10000));
+  display_.Run("xrandr", {"--delmonitor", "L"});
+  EXPECT_TRUE(WaitUntil([&] { return Docked(640, 0); }, 10000))
+      << wm << ": the strip stayed where no monitor is: " << ShownDescription();
+  MoveMouse(640, 0);
+  EXPECT_TRUE(RestoredToStay(640, 0)) << wm << ": " << Describe(main_);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TwoMonitorsTest,
+                         ::testing::Values(WindowManager{
+                             "openbox", u"openbox"_s, u"openbox"_s, {}}),
                          [](const ::testing::TestParamInfo<WindowManager>& info) {
                            return std::string(info.param.name);
                          });

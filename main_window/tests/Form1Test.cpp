@@ -27,7 +27,9 @@ class Form1Test : public ::testing::Test, public MainWindowUnderTest {};
 TEST_F(Form1Test, StartsShownWithItsDesignAndTheAutoDockRunning) {
   EXPECT_EQ(form.Caption(), "Kestrune - 切换为ALT+TAB 或者 CTRL+ESC       - Design by Harrowmede");
   EXPECT_TRUE(form.Window()->windowFlags() & Qt::WindowStaysOnTopHint);
-  EXPECT_FALSE(form.Window()->windowFlags() & Qt::WindowMinimizeButtonHint);
+  // Minimising docks it: the window manager minimises only a window that
+  // offers it.
+  EXPECT_TRUE(form.Window()->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(form.Window()->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(form.Timer1.Enabled());
   EXPECT_EQ(form.Timer1.Interval(), 10000);
@@ -134,6 +136,33 @@ TEST_F(Form1Test, HoverOverTheDockedStripRestores) {
   EXPECT_EQ(form.Window()->frameGeometry(),
             QRect(0, TwipsToPixels(520), TwipsToPixels(11550), TwipsToPixels(7770)));
   EXPECT_TRUE(form.Window()->isVisible());
+  EXPECT_FALSE(form.CornerStrip().Shown());
+}
+
+// Show-desktop or the window manager's minimise never loses the window:
+// it docks, with the strip; Alt+Tab or the task bar bring it back restored.
+TEST_F(Form1Test, HiddenByTheWindowManagerItDocksAndComesBackRestored) {
+  auto settle = [] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  };
+  settle();
+  form.Window()->setWindowState(Qt::WindowMinimized);
+  settle();
+  ExpectDocked();
+  EXPECT_TRUE(form.Timer1.Enabled());  // the window manager touched nothing of the list
+  form.Window()->setWindowState(Qt::WindowNoState);
+  settle();
+  EXPECT_EQ(form.Top(), 520);
+  EXPECT_EQ(form.Width(), 11550);
+  EXPECT_FALSE(form.Window()->isMinimized());
+  EXPECT_FALSE(form.CornerStrip().Shown());
+  // Docked by the program, brought back by the window manager alike.
+  form.DockMainWindow();
+  settle();
+  ExpectDocked();
+  form.Window()->setWindowState(Qt::WindowNoState);
+  settle();
+  EXPECT_EQ(form.Top(), 520);
   EXPECT_FALSE(form.CornerStrip().Shown());
 }
 

@@ -28,11 +28,11 @@ struct MainWindowUnderTest {
     EXPECT_EQ(form.Height(), 1000);
     EXPECT_EQ(form.Left(), 0);
     EXPECT_EQ(form.Top(), -850);
-    EXPECT_EQ(form.Window()->frameGeometry(),
-              QRect(0, TwipsToPixels(-850), TwipsToPixels(100), TwipsToPixels(1000)));
     // No window manager keeps a window above the screen: the window is
-    // withdrawn and the strip shows its lowest 150 twips at the corner.
-    EXPECT_FALSE(form.Window()->isVisible());
+    // minimised (Alt+Tab and the task bar still offer it) and the strip
+    // shows its lowest 150 twips at the corner.
+    EXPECT_TRUE(form.Window()->isMinimized());
+    EXPECT_TRUE(form.DockedAway());
     ASSERT_TRUE(form.CornerStrip().Shown());
     EXPECT_EQ(form.CornerStrip().Widget()->geometry(),
               QRect(0, 0, TwipsToPixels(100), TwipsToPixels(150)));

@@ -18,6 +18,9 @@ class StripWindow : public QWidget {
                              Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus),
         mouseMoved_(std::move(mouseMoved)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // An ARGB window: mutter and muffin draw no shadow round one (they do
+    // round an opaque override-redirect window); it paints itself opaque.
+    setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
   }
 
@@ -56,24 +59,38 @@ DockCornerStrip::DockCornerStrip(std::function<void()> mouseMoved)
 
 DockCornerStrip::~DockCornerStrip() = default;
 
+namespace {
+
+// Off every monitor: the strip put away stays mapped here (see Hide).
+const QRect kPutAway(-100, -100, 1, 1);
+
+}  // namespace
+
 void DockCornerStrip::ShowOver(const QRect& area) {
   if (area.isEmpty()) {
     Hide();
     return;
   }
   auto* strip = static_cast<StripWindow*>(strip_.get());
-  if (!strip->isVisible()) strip->RememberMouse();
+  if (!shown_) strip->RememberMouse();
+  shown_ = true;
   strip->setGeometry(area);
   strip->show();
   strip->raise();
 }
 
+// Mutter takes a window mapped during show-desktop for the user's choice of
+// that window: it minimises all the others and ends show-desktop, so a
+// strip mapped anew there would leave the main window minimised for good.
+// Once mapped, the strip is put away off the screen instead of unmapped.
 void DockCornerStrip::Hide() {
-  strip_->hide();
+  shown_ = false;
+  strip_->setGeometry(kPutAway);
+  strip_->show();
 }
 
 bool DockCornerStrip::Shown() const {
-  return strip_->isVisible();
+  return shown_;
 }
 
 QWidget* DockCornerStrip::Widget() const {

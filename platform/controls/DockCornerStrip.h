@@ -3,11 +3,11 @@
 // While a window is docked, its lowest strip is all that is left on screen
 // at the top-left corner.  Window managers frame and constrain managed
 // windows (mutter and KWin keep a title bar on screen, whatever the program
-// asks), so the docked window is withdrawn and this strip stands for the
+// asks), so the docked window is minimised and this strip stands for the
 // part of it that stays on screen: a small frameless window of its own that
 // the window manager leaves alone (no workspace, no show-desktop, no
-// frame), exactly over the corner.  The mouse moving onto it counts as a
-// move over the window's hover area.
+// frame, no shadow), exactly over the corner of the window's monitor.  The
+// mouse moving onto it counts as a move over the window's hover area.
 
 #include <QPoint>
 #include <QRect>
@@ -30,12 +30,14 @@ class DockCornerStrip {
   // Shows the strip over `area` (pixels, relative to the screen), above
   // every other window.  An empty area hides it.
   void ShowOver(const QRect& area);
+  // Puts the strip away, off the screen.
   void Hide();
   bool Shown() const;
   QWidget* Widget() const;
 
  private:
   std::unique_ptr<QWidget> strip_;
+  bool shown_ = false;
 };
 
 }  // namespace kestrune

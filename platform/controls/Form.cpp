@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "BgrColor.h"
+#include "DesktopPresence.h"
 #include "DockCornerStrip.h"
 #include "FormWindow.h"
 #include "KeepAbove.h"
@@ -43,26 +44,35 @@ void Form::SetCaption(const QString& caption) {
   window_->setWindowTitle(caption);
 }
 
+std::optional<QRect> Form::FrameAsShown() const {
+  if (!window_->isVisible()) return std::nullopt;
+  if (!presence_) return window_->frameGeometry();
+  if (presence_->CurrentState() != WindowPresence::State::Shown) return std::nullopt;
+  const ScreenArea frame = desktop_->WindowFrame();
+  const ScreenArea monitor = presence_->MonitorOf(frame);
+  return QRect(frame.x - monitor.x, frame.y - monitor.y, frame.width, frame.height);
+}
+
 // Read back what the window really is, unless placed above the screen: then the window
 // manager's idea of the position says nothing about the form's.
 int Form::Left() const {
-  if (PlacedAboveScreen() || !window_->isVisible()) return left_;
-  return TwipsOfPixels(left_, window_->frameGeometry().x());
+  const std::optional<QRect> frame = PlacedAboveScreen() ? std::nullopt : FrameAsShown();
+  return frame ? TwipsOfPixels(left_, frame->x()) : left_;
 }
 
 int Form::Top() const {
-  if (PlacedAboveScreen() || !window_->isVisible()) return top_;
-  return TwipsOfPixels(top_, window_->frameGeometry().y());
+  const std::optional<QRect> frame = PlacedAboveScreen() ? std::nullopt : FrameAsShown();
+  return frame ? TwipsOfPixels(top_, frame->y()) : top_;
 }
 
 int Form::Width() const {
-  if (PlacedAboveScreen() || !window_->isVisible()) return width_;
-  return TwipsOfPixels(width_, window_->frameGeometry().width());
+  const std::optional<QRect> frame = PlacedAboveScreen() ? std::nullopt : FrameAsShown();
+  return frame ? TwipsOfPixels(width_, frame->width()) : width_;
 }
 
 int Form::Height() const {
-  if (PlacedAboveScreen() || !window_->isVisible()) return height_;
-  return TwipsOfPixels(height_, window_->frameGeometry().height());
+  const std::optional<QRect> frame = PlacedAboveScreen() ? std::nullopt : FrameAsShown();
+  return frame ? TwipsOfPixels(height_, frame->height()) : height_;
 }
 
 // Each setter starts from the window as it is, so a user's move is kept when
@@ -107,7 +117,27 @@ void Form::SetGeometry(int left, int top, int width, int height) {
   ApplyGeometry();
 }
 
+ScreenArea Form::FrameArea() const {
+  return {TwipsToPixels(left_), TwipsToPixels(top_), TwipsToPixels(width_), TwipsToPixels(height_)};
+}
+
+ScreenArea Form::StripArea() const {
+  return {TwipsToPixels(left_), 0, TwipsToPixels(width_), TwipsToPixels(top_ + height_)};
+}
+
 void Form::ApplyGeometry() {
+  outerSet_ = true;
+  if (presence_) {
+    // Docked, the window itself is left where it was (minimised, or hidden
+    // by the desktop); shown, the presence puts it exactly where it belongs.
+    if (!shown_) return;
+    if (top_ < 0) {
+      presence_->Dock(StripArea());
+    } else {
+      presence_->Place(FrameArea());
+    }
+    return;
+  }
   // Decorations the window manager adds come off the outer size; the client
   // area keeps at least one pixel.
   if (window_->isVisible() && window_->windowHandle()) {
@@ -125,23 +155,22 @@ void Form::ApplyGeometry() {
   window_->move(TwipsToPixels(left_), TwipsToPixels(top_));
   window_->resize(std::max(1, TwipsToPixels(width_) - frameWidth_),
                   std::max(1, TwipsToPixels(height_) - frameHeight_));
-  if (!standIn_ || !shown_) return;
-  if (top_ < 0) {
-    withdrawn_ = true;
-    window_->hide();
-    ShowStandIn();
-  } else {
-    standIn_->Hide();
-  }
-}
-
-void Form::ShowStandIn() {
-  standIn_->ShowOver(
-      QRect(TwipsToPixels(left_), 0, TwipsToPixels(width_), TwipsToPixels(top_ + height_)));
 }
 
 void Form::SetStandIn(DockCornerStrip& strip) {
-  standIn_ = &strip;
+  desktop_ = std::make_unique<DesktopPresence>(*window_, strip);
+  presence_ = std::make_unique<WindowPresence>(*desktop_);
+  desktop_->SetPresence(*presence_);
+  presence_->hiddenByDesktop = [this] { HiddenByDesktop(); };
+  presence_->broughtBack = [this] { BroughtBack(); };
+}
+
+bool Form::DockedAway() const {
+  return presence_ && presence_->CurrentState() == WindowPresence::State::Docked;
+}
+
+void Form::WindowChanged() {
+  if (desktop_) desktop_->LookAgain();
 }
 
 void Form::SetOnAllWorkspaces() {
@@ -171,62 +200,43 @@ void Form::SetOwner(const Form& owner) {
 void Form::Show() {
   if (unloaded_) return;
   shown_ = true;
-  if (WithdrawnAboveScreen()) {
-    withdrawn_ = true;
-    window_->hide();
-    ShowStandIn();
+  if (presence_) {
+    if (top_ < 0) {
+      presence_->Dock(StripArea());
+    } else if (!outerSet_) {
+      // Not framed yet: the design gives the client area.
+      const QRect client = window_->geometry();
+      presence_->Show({client.x(), client.y(), client.width(), client.height()},
+                      Placement::ClientArea);
+    } else {
+      presence_->Show(FrameArea());
+    }
     return;
   }
-  if (standIn_) standIn_->Hide();
-  // Withdrawn a moment ago: the window manager lets the window go first.
-  if (withdrawn_ && !window_->isVisible() && StillManaged(*window_)) {
-    if (!waitingForRelease_) {
-      waitingForRelease_ = true;
-      releaseDeadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    }
-    if (std::chrono::steady_clock::now() < releaseDeadline_) {
-      QTimer::singleShot(10, window_.get(), [this] {
-        if (shown_ && !WithdrawnAboveScreen() && !window_->isVisible()) Show();
-      });
-      return;
-    }
-  }
-  waitingForRelease_ = false;
   if (onAllWorkspaces_) ShowOnAllWorkspaces(*window_);
   EndShowingDesktop();
-  const bool mapAgain = !window_->isVisible() && withdrawn_;
-  if (mapAgain) placeWhenMapped_ = true;
-  withdrawn_ = false;
   window_->show();
-  if (owner_) KeepAbove(*window_, *owner_->window_);
+  if (owner_) {
+    if (owner_->DockedAway()) {
+      // A window manager minimises the windows kept above a minimised one:
+      // held as the owner's without telling the window manager, until the
+      // owner comes back.
+      window_->windowHandle()->setTransientParent(owner_->window_->windowHandle());
+    } else {
+      KeepAbove(*window_, *owner_->window_);
+    }
+  }
   window_->raise();
   window_->activateWindow();
-  if (mapAgain) QTimer::singleShot(200, window_.get(), [this] { ConfirmShown(1); });
-}
-
-// A window mapped while the window manager is still letting it go (its
-// WM_STATE already dropped, the window not yet back on the root) can have
-// its map swallowed: Qt then takes the window for shown while the screen
-// has neither the window nor its strip.  So the map is checked, and made
-// again, a few times.
-void Form::ConfirmShown(int attempt) {
-  if (unloaded_ || !shown_ || withdrawn_ || !window_->isVisible()) return;
-  if (ViewableOnScreen(*window_)) return;
-  if (attempt > 3) return;
-  window_->hide();
-  placeWhenMapped_ = true;
-  window_->show();
-  if (owner_) KeepAbove(*window_, *owner_->window_);
-  window_->raise();
-  window_->activateWindow();
-  QTimer::singleShot(200 * (attempt + 1), window_.get(),
-                     [this, attempt] { ConfirmShown(attempt + 1); });
 }
 
 void Form::Hide() {
   shown_ = false;
-  window_->hide();
-  if (standIn_) standIn_->Hide();
+  if (presence_) {
+    presence_->Hide();
+  } else {
+    window_->hide();
+  }
 }
 
 bool Form::Unload() {
@@ -236,9 +246,7 @@ bool Form::Unload() {
   if (cancel) return false;
   unloaded_ = true;
   CloseOwnedPopups();
-  shown_ = false;
-  window_->hide();
-  if (standIn_) standIn_->Hide();
+  Hide();
   if (unloadedHandler_) {
     auto handler = std::move(unloadedHandler_);
     handler();
@@ -259,25 +267,6 @@ void Form::CloseOwnedPopups() {
 
 void Form::SetUnloadedHandler(std::function<void()> handler) {
   unloadedHandler_ = std::move(handler);
-}
-
-void Form::Mapped() {
-  if (!placeWhenMapped_ || !window_->isVisible()) return;
-  // Not framed yet: the next paint or move comes when it is.
-  const QMargins frame = window_->windowHandle()->frameMargins();
-  if (frameHeight_ > 0 && frame.top() + frame.bottom() == 0) return;
-  placeWhenMapped_ = false;
-  if (!PlacedAboveScreen()) ApplyGeometry();
-  // Mapped anew, this window went on top of the others; the windows kept
-  // above it go back above it.
-  for (QWidget* other : QApplication::topLevelWidgets()) {
-    if (other == window_.get() || !other->isVisible() || !other->windowHandle() ||
-        other->windowHandle()->transientParent() != window_->windowHandle()) {
-      continue;
-    }
-    KeepAbove(*other, *window_);
-    other->raise();
-  }
 }
 
 void Form::CloseRequested() {

@@ -10,24 +10,30 @@
 // is not negative, a move or resize by the user is read back.
 //
 // No window manager keeps a managed window above the screen edge, so a form
-// given a stand-in strip is drawn differently while its Top is negative:
-// its window is withdrawn and the strip shows the part of it that would be
-// on screen.  Show() brings the window itself back once Top is not
-// negative again.
+// given a stand-in strip is drawn differently while its Top is negative
+// (docked): its window is minimised, still in the list Alt+Tab and the task
+// bar offer, and the strip stands in front, showing the part of it that
+// would be on screen.  Show() brings the window itself back once Top is not
+// negative again.  Such a form's Left and Top are relative to the corner of
+// the monitor that holds it, and its presence (WindowPresence) decides what
+// the window manager's own doings mean: HiddenByDesktop and BroughtBack.
 
+#include <QRect>
 #include <QString>
 #include <Qt>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Event.h"
+#include "WindowPresence.h"
 
 class QWidget;
 
 namespace kestrune {
 
+class DesktopPresence;
 class DockCornerStrip;
 class FormWindow;
 
@@ -69,12 +75,19 @@ class Form {
   // While Top is negative, `strip` stands for the window (see above).  The
   // strip must outlive this form.
   void SetStandIn(DockCornerStrip& strip);
+  // With a stand-in: the window manager hid the shown window (show-desktop,
+  // minimise); and it brought the docked window back (Alt+Tab, the task
+  // bar, show-desktop ended).
+  Event<> HiddenByDesktop;
+  Event<> BroughtBack;
+  // With a stand-in: docked behind the strip.
+  bool DockedAway() const;
   // Keeps the window on every workspace.
   void SetOnAllWorkspaces();
 
-  // Shows the window modeless and brings it to the front (ending the
-  // window manager's show-desktop, so it is really seen); a form placed
-  // above the screen with a stand-in shows the stand-in instead.
+  // Shows the window modeless and brings it to the front with the keyboard
+  // (ending the window manager's show-desktop, so it is really seen); a
+  // form placed above the screen with a stand-in shows the stand-in instead.
   void Show();
   void Hide();
   // Asks Form_Unload; unless it cancels, hides the window for good and
@@ -103,36 +116,34 @@ class Form {
  private:
   friend class FormWindow;
   void ApplyGeometry();
-  // The stand-in's part of the screen: what of the window lies on it.
-  void ShowStandIn();
-  bool WithdrawnAboveScreen() const { return standIn_ && top_ < 0; }
   // Placed partly above the screen: no window manager keeps a window there,
   // so its own geometry says nothing about where the form meant it to be.
   bool PlacedAboveScreen() const { return top_ < 0; }
+  // The outer window in pixels as it stands, relative to its monitor's
+  // corner for a form with a stand-in; none while it is not on screen.
+  std::optional<QRect> FrameAsShown() const;
+  // In pixels: the outer window as the form has it, and the strip of it
+  // that lies on the screen while docked.
+  ScreenArea FrameArea() const;
+  ScreenArea StripArea() const;
   void CloseRequested();
-  // The window has been framed and drawn after being mapped anew.
-  void Mapped();
+  // Something about the window changed (a map, a move, a state change).
+  void WindowChanged();
   void CloseOwnedPopups();
-  // Mapped again after being withdrawn: checks that the window manager took
-  // the window, and maps it once more if it did not.
-  void ConfirmShown(int attempt);
 
   std::unique_ptr<FormWindow> window_;
   const Form* owner_ = nullptr;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  // Set by the form since its design: the four values are the outer window
+  // (before, the client area the design gives).
+  bool outerSet_ = false;
   // The window manager's frame around the client area, in pixels, as last
-  // seen: a withdrawn window has none to read.
+  // seen.
   int frameWidth_ = 0, frameHeight_ = 0;
-  DockCornerStrip* standIn_ = nullptr;
+  std::unique_ptr<DesktopPresence> desktop_;
+  std::unique_ptr<WindowPresence> presence_;
   bool onAllWorkspaces_ = false;
   bool shown_ = false;
-  // Mapped anew after being withdrawn: where Qt put it then was worked out
-  // without the frame, which is known only once the window manager has
-  // framed it.
-  bool placeWhenMapped_ = false;
-  bool withdrawn_ = false;
-  bool waitingForRelease_ = false;
-  std::chrono::steady_clock::time_point releaseDeadline_;
   bool unloaded_ = false;
   std::function<void()> unloadedHandler_;
 };

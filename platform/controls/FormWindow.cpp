@@ -32,12 +32,17 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
 
 // Some window managers (openbox among them) offer minimise and maximise on
 // every window, whatever buttons it asked for.  A window without those
-// buttons is never left minimised (nothing would bring it back: the docked
-// main window is found by its strip on screen) or maximised (the main
-// window stays on top and would cover the screen).
+// buttons is never left minimised (the QR window has no strip to come back
+// by) or maximised (it would cover the screen).  A docking window's
+// minimise is its presence's business: it docks.
 void FormWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange) return;
+  // A docking window minimised is docked: its presence decides.
+  if (form_.presence_) {
+    form_.WindowChanged();
+    return;
+  }
   Qt::WindowStates refused;
   if (!windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) refused |= Qt::WindowMinimized;
   if (!windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) {
@@ -59,18 +64,16 @@ void FormWindow::changeEvent(QEvent* event) {
       Qt::QueuedConnection);
 }
 
-// The first paint after a map comes once the window manager has framed the
-// window; the form may then have to correct where it stands.
+// The first paint after a map comes once the window manager has framed and
+// shown the window.
 void FormWindow::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
-  QMetaObject::invokeMethod(
-      this, [this] { form_.Mapped(); }, Qt::QueuedConnection);
+  form_.WindowChanged();
 }
 
 void FormWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  QMetaObject::invokeMethod(
-      this, [this] { form_.Mapped(); }, Qt::QueuedConnection);
+  form_.WindowChanged();
 }
 
 void FormWindow::contextMenuEvent(QContextMenuEvent* event) {

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The window system of a docking window on the real desktop: Qt's window
+// with the X11 hints Qt does not give (sticky, the exact outer position,
+// windows kept above it let go while it is minimised), its corner strip,
+// and Qt's screens as the monitors.  It tells the window's presence what
+// the screen shows of the window whenever that may have changed.
+
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QTimer>
+#include <chrono>
+#include <functional>
+
+#include "WindowPresence.h"
+
+class QWidget;
+
+namespace kestrune {
+
+class DockCornerStrip;
+
+class DesktopPresence : public QObject, public PresenceWindowSystem {
+ public:
+  DesktopPresence(QWidget& window, DockCornerStrip& strip);
+
+  // The model told what the screen shows; must outlive this object's use.
+  void SetPresence(WindowPresence& presence) { presence_ = &presence; }
+  // Something about the window may have changed (a map, a move, a state
+  // change): looks again, soon.
+  void LookAgain();
+
+  std::vector<ScreenArea> Monitors() const override;
+  ScreenArea WindowFrame() const override;
+  void KeepOnEveryWorkspace() override;
+  void ShowWindow(const ScreenArea& area, Placement placement) override;
+  void PlaceWindow(const ScreenArea& frame) override;
+  void MinimiseWindow() override;
+  void WithdrawWindow() override;
+  void ShowStrip(const ScreenArea& area) override;
+  void HideStrip() override;
+
+ private:
+  bool OnScreen() const;
+  void Look();
+  void Resize(const ScreenArea& area, Placement placement);
+  // Until the window manager has put the window where it was asked, and
+  // kept it there a moment, moves it there again.
+  void StartSettling(bool activate);
+  void Settle();
+  // The windows kept above this one (a transient parent of theirs).
+  void ForEachOwned(const std::function<void(QWidget&)>& action) const;
+
+  QWidget& window_;
+  DockCornerStrip& strip_;
+  WindowPresence* presence_ = nullptr;
+  bool sticky_ = false;
+  bool seen_ = false;
+  bool reported_ = false;
+  QTimer look_;
+  QTimer poll_;
+  QTimer settle_;
+  ScreenArea target_;
+  Placement placement_ = Placement::OuterFrame;
+  bool activate_ = false;
+  bool askedAgain_ = false;
+  int settledLooks_ = 0;
+  int moves_ = 0;
+  std::chrono::steady_clock::time_point settleDeadline_;
+  // The decorations as last seen: a minimised window has none to read.
+  QMargins frame_;
+};
+
+}  // namespace kestrune

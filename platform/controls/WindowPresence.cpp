@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WindowPresence.h"
+
+#include <algorithm>
+
+namespace kestrune {
+
+namespace {
+
+int Overlap(const ScreenArea& a, const ScreenArea& b) {
+  const int width = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+  const int height = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+  return width > 0 && height > 0 ? width * height : 0;
+}
+
+}  // namespace
+
+WindowPresence::WindowPresence(PresenceWindowSystem& system) : system_(system) {}
+
+ScreenArea WindowPresence::Primary() const {
+  const std::vector<ScreenArea> monitors = system_.Monitors();
+  return monitors.empty() ? ScreenArea{} : monitors.front();
+}
+
+ScreenArea WindowPresence::MonitorOf(const ScreenArea& frame) const {
+  return MonitorOf(frame, system_.Monitors());
+}
+
+ScreenArea WindowPresence::MonitorOf(const ScreenArea& frame,
+                                     const std::vector<ScreenArea>& monitors) {
+  if (monitors.empty()) return ScreenArea{};
+  const int centreX = frame.x + frame.width / 2;
+  const int centreY = frame.y + frame.height / 2;
+  for (const ScreenArea& monitor : monitors) {
+    if (monitor.Contains(centreX, centreY)) return monitor;
+  }
+  const ScreenArea* best = &monitors.front();
+  int bestOverlap = 0;
+  for (const ScreenArea& monitor : monitors) {
+    const int overlap = Overlap(monitor, frame);
+    if (overlap > bestOverlap) {
+      bestOverlap = overlap;
+      best = &monitor;
+    }
+  }
+  return *best;
+}
+
+void WindowPresence::Show(const ScreenArea& frame, Placement placement) {
+  monitors_ = system_.Monitors();
+  if (!started_) {
+    monitor_ = Primary();
+    started_ = true;
+    system_.KeepOnEveryWorkspace();
+  } else if (state_ == State::Shown) {
+    // Moved by the user since: the monitor it was moved to holds it now.
+    monitor_ = MonitorOf(system_.WindowFrame());
+  }
+  // Docked, it comes back on the monitor whose corner holds its strip.
+  state_ = State::Shown;
+  frame_ = frame;
+  system_.HideStrip();
+  if (seenOnScreen_) {
+    expected_.reset();
+  } else {
+    expected_ = true;
+  }
+  system_.ShowWindow(frame.MovedBy(monitor_.x, monitor_.y), placement);
+}
+
+void WindowPresence::Place(const ScreenArea& frame) {
+  if (state_ != State::Shown) {
+    frame_ = frame;
+    return;
+  }
+  monitor_ = MonitorOf(system_.WindowFrame());
+  frame_ = frame;
+  system_.PlaceWindow(frame.MovedBy(monitor_.x, monitor_.y));
+}
+
+void WindowPresence::Dock(const ScreenArea& strip) {
+  monitors_ = system_.Monitors();
+  if (!started_) {
+    monitor_ = Primary();
+    started_ = true;
+  } else if (state_ == State::Shown) {
+    monitor_ = MonitorOf(system_.WindowFrame());
+  }
+  state_ = State::Docked;
+  strip_ = strip;
+  system_.ShowStrip(strip.MovedBy(monitor_.x, monitor_.y));
+  // Already hidden by the desktop, the window stays as the desktop has it,
+  // so that ending show-desktop brings it back; on screen, or on its way
+  // there, it is minimised.
+  if (seenOnScreen_ || expected_ == true) {
+    expected_ = false;
+    system_.MinimiseWindow();
+  }
+}
+
+void WindowPresence::Hide() {
+  state_ = State::Hidden;
+  system_.HideStrip();
+  if (seenOnScreen_ || expected_ == true) {
+    expected_ = false;
+  } else {
+    expected_.reset();
+  }
+  system_.WithdrawWindow();
+}
+
+void WindowPresence::WindowSeen(bool onScreen) {
+  seenOnScreen_ = onScreen;
+  if (expected_) {
+    // Still on its way to what was asked, or there now: nobody else's doing.
+    if (*expected_ == onScreen) expected_.reset();
+    return;
+  }
+  if (state_ == State::Shown && !onScreen) {
+    if (hiddenByDesktop) {
+      hiddenByDesktop();
+    } else {
+      Dock(strip_);
+    }
+  } else if (state_ == State::Docked && onScreen) {
+    if (broughtBack) {
+      broughtBack();
+    } else {
+      Show(frame_);
+    }
+  }
+}
+
+void WindowPresence::MonitorsChanged() {
+  if (!started_) return;
+  const std::vector<ScreenArea> before = monitors_;
+  const std::vector<ScreenArea> monitors = system_.Monitors();
+  monitors_ = monitors;
+  const ScreenArea old = monitor_;
+  const auto same = std::find_if(monitors.begin(), monitors.end(),
+                                 [&](const ScreenArea& m) { return m.x == old.x && m.y == old.y; });
+  // A monitor keeps its corner when only its size changes; one whose corner
+  // is gone was unplugged, and the window goes to the primary one.
+  monitor_ = same != monitors.end() ? *same : Primary();
+  if (state_ == State::Docked) {
+    system_.ShowStrip(strip_.MovedBy(monitor_.x, monitor_.y));
+    return;
+  }
+  if (state_ != State::Shown) return;
+  const ScreenArea frame = system_.WindowFrame();
+  const bool onSomeMonitor = std::any_of(
+      monitors.begin(), monitors.end(), [&](const ScreenArea& m) { return Overlap(m, frame) > 0; });
+  if (onSomeMonitor) return;
+  // Left on no monitor at all: back on the primary one, at the same place
+  // from its corner as on the monitor it was on.
+  const ScreenArea was = MonitorOf(frame, before.empty() ? std::vector<ScreenArea>{old} : before);
+  monitor_ = Primary();
+  system_.PlaceWindow(frame.MovedBy(monitor_.x - was.x, monitor_.y - was.y));
+}
+
+}  // namespace kestrune

@@ -1,0 +1,373 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The docking window's presence against a window manager of the test's
+// own: sequences of the program's requests and the user's doings through
+// the window manager (show-desktop, minimise, Alt+Tab, workspaces,
+// monitors), each row checked for where the window and its strip end up.
+// The window manager carries out requests only at a Settle step, as a real
+// one does a moment later, so rows can put the user's doings in between.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "WindowPresence.h"
+
+namespace kestrune {
+namespace {
+
+// At 96 DPI: the restored window (Top 520, 11550 x 7770 twips) and the
+// strip left on screen by the docked one (100 x 150 twips).
+constexpr ScreenArea kRestored{0, 35, 770, 518};
+constexpr ScreenArea kStrip{0, 0, 7, 10};
+constexpr ScreenArea kDesign{62, 65, 754, 480};
+
+constexpr ScreenArea kWide{0, 0, 1920, 1200};
+// Two monitors side by side, the left one lower and smaller.
+constexpr ScreenArea kLeft{0, 176, 1280, 1024};
+constexpr ScreenArea kRight{1280, 0, 1920, 1200};
+
+class FakeWindowManager : public PresenceWindowSystem {
+ public:
+  std::vector<ScreenArea> monitors{kWide};
+  ScreenArea frame;
+  bool mapped = false;
+  bool minimised = false;
+  bool sticky = false;
+  bool focused = false;
+  bool showingDesktop = false;
+  bool hiddenByShowDesktop = false;
+  std::optional<ScreenArea> strip;
+  int minimiseRequests = 0;
+  WindowPresence* presence = nullptr;
+
+  bool OnScreen() const { return mapped && !minimised && !hiddenByShowDesktop; }
+  // In the list Alt+Tab and the task bar go through.
+  bool Listed() const { return mapped; }
+  // The window manager has carried out what was asked, and says so.
+  void Report() { presence->WindowSeen(OnScreen()); }
+
+  std::vector<ScreenArea> Monitors() const override { return monitors; }
+  ScreenArea WindowFrame() const override { return frame; }
+  void KeepOnEveryWorkspace() override { sticky = true; }
+  void ShowWindow(const ScreenArea& area, Placement) override {
+    mapped = true;
+    minimised = false;
+    showingDesktop = false;
+    hiddenByShowDesktop = false;
+    frame = area;
+    focused = true;
+  }
+  void PlaceWindow(const ScreenArea& area) override { frame = area; }
+  void MinimiseWindow() override {
+    minimised = true;
+    focused = false;
+    ++minimiseRequests;
+  }
+  void WithdrawWindow() override {
+    mapped = false;
+    focused = false;
+  }
+  void ShowStrip(const ScreenArea& area) override { strip = area; }
+  void HideStrip() override { strip.reset(); }
+};
+
+enum class Step {
+  Start,       // the first show, at the design position
+  Settle,      // the window manager carries out what was asked
+  Dock,        // the auto-dock, a hand-off, the close box, the exit with no.txt
+  TouchStrip,  // the mouse onto the strip: the form restores while docked
+  ShowDesktopOn,
+  ShowDesktopOff,
+  Minimise,  // by the window manager: its button, its key
+  Activate,  // Alt+Tab, a task bar click, _NET_ACTIVE_WINDOW
+  SwitchWorkspace,
+  StaleOffScreen,  // a late report of the window off the screen
+  UserMovesRight,  // dragged onto the right monitor
+  UserMovesLeft,
+  TwoMonitors,  // kLeft and kRight plugged in, kRight primary
+  UnplugLeft,
+  Unload,
+};
+
+struct Expect {
+  WindowPresence::State state;
+  bool onScreen;
+  bool listed;
+  std::optional<ScreenArea> strip;
+  std::optional<ScreenArea> frame = std::nullopt;  // checked when on screen
+};
+
+struct Row {
+  const char* name;
+  std::vector<Step> steps;
+  Expect expect;
+};
+
+using S = Step;
+using State = WindowPresence::State;
+
+class Harness {
+ public:
+  Harness() : presence_(wm) {
+    wm.presence = &presence_;
+    // As the main window does: hidden by the desktop, it docks; brought
+    // back by the window manager, it restores.
+    presence_.hiddenByDesktop = [this] { presence_.Dock(kStrip); };
+    presence_.broughtBack = [this] { presence_.Show(kRestored); };
+  }
+
+  void Run(Step step) {
+    switch (step) {
+      case S::Start:
+        presence_.Show(kDesign, Placement::ClientArea);
+        break;
+      case S::Settle:
+        wm.Report();
+        break;
+      case S::Dock:
+        presence_.Dock(kStrip);
+        break;
+      case S::TouchStrip:
+        if (presence_.CurrentState() == State::Docked) presence_.Show(kRestored);
+        break;
+      case S::ShowDesktopOn:
+        wm.showingDesktop = true;
+        wm.hiddenByShowDesktop = wm.OnScreen();
+        wm.focused = false;
+        wm.Report();
+        break;
+      case S::ShowDesktopOff:
+        // Only what show-desktop hid comes back.
+        wm.showingDesktop = false;
+        if (wm.hiddenByShowDesktop) wm.focused = true;
+        wm.hiddenByShowDesktop = false;
+        wm.Report();
+        break;
+      case S::Minimise:
+        wm.minimised = true;
+        wm.focused = false;
+        wm.Report();
+        break;
+      case S::Activate:
+        if (!wm.Listed()) break;
+        wm.minimised = false;
+        wm.hiddenByShowDesktop = false;
+        wm.showingDesktop = false;
+        wm.focused = true;
+        wm.Report();
+        break;
+      case S::SwitchWorkspace:
+        if (!wm.sticky && wm.OnScreen()) {
+          wm.mapped = false;
+          wm.Report();
+        }
+        break;
+      case S::StaleOffScreen:
+        presence_.WindowSeen(false);
+        break;
+      case S::UserMovesRight:
+        wm.frame = wm.frame.MovedBy(kRight.x + 100 - wm.frame.x, kRight.y + 200 - wm.frame.y);
+        break;
+      case S::UserMovesLeft:
+        wm.frame = wm.frame.MovedBy(kLeft.x + 100 - wm.frame.x, kLeft.y + 200 - wm.frame.y);
+        break;
+      case S::TwoMonitors:
+        wm.monitors = {kRight, kLeft};
+        presence_.MonitorsChanged();
+        break;
+      case S::UnplugLeft:
+        wm.monitors = {kRight};
+        presence_.MonitorsChanged();
+        break;
+      case S::Unload:
+        presence_.Hide();
+        break;
+    }
+  }
+
+  FakeWindowManager wm;
+  WindowPresence& Presence() { return presence_; }
+
+ private:
+  WindowPresence presence_;
+};
+
+const char* Name(State state) {
+  switch (state) {
+    case State::Hidden:
+      return "hidden";
+    case State::Shown:
+      return "shown";
+    case State::Docked:
+      return "docked";
+  }
+  return "?";
+}
+
+std::string Text(const std::optional<ScreenArea>& area) {
+  if (!area) return "none";
+  return std::to_string(area->width) + "x" + std::to_string(area->height) + "+" +
+         std::to_string(area->x) + "+" + std::to_string(area->y);
+}
+
+void Check(const Row& row) {
+  SCOPED_TRACE(row.name);
+  Harness harness;
+  for (Step step : row.steps) harness.Run(step);
+  const FakeWindowManager& wm = harness.wm;
+  const Expect& expect = row.expect;
+  EXPECT_STREQ(Name(harness.Presence().CurrentState()), Name(expect.state));
+  EXPECT_EQ(wm.OnScreen(), expect.onScreen);
+  EXPECT_EQ(wm.Listed(), expect.listed);
+  EXPECT_EQ(Text(wm.strip), Text(expect.strip));
+  if (expect.onScreen) {
+    // A window brought on screen has the keyboard.
+    EXPECT_TRUE(wm.focused);
+    if (expect.frame) {
+      EXPECT_EQ(Text(wm.frame), Text(expect.frame));
+    }
+  }
+  // Never lost: while the window is not on the screen, the strip is.
+  if (expect.state != State::Hidden) {
+    EXPECT_TRUE(wm.OnScreen() || wm.strip.has_value());
+  }
+}
+
+TEST(WindowPresenceTest, ProgramRequests) {
+  const Row rows[] = {
+      {"start shows it where the design puts it, on every workspace",
+       {S::Start, S::Settle},
+       {State::Shown, true, true, std::nullopt, kDesign}},
+      {"the auto-dock minimises it behind the strip, still listed",
+       {S::Start, S::Settle, S::Dock, S::Settle},
+       {State::Docked, false, true, kStrip}},
+      {"touching the strip restores it at its exact place",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::TouchStrip, S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"two restores in a row",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::TouchStrip, S::TouchStrip, S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"a late report of the dock while restoring is not a show-desktop",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::TouchStrip, S::StaleOffScreen, S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"a hand-off while docked keeps it docked",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::Dock, S::Settle},
+       {State::Docked, false, true, kStrip}},
+      {"docked again before the window manager mapped the restored window",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::TouchStrip, S::Dock, S::Settle},
+       {State::Docked, false, true, kStrip}},
+      {"restore after a hand-off while docked",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::Dock, S::Settle, S::TouchStrip, S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"unloaded, nothing is left on screen",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::Unload, S::Settle},
+       {State::Hidden, false, false, std::nullopt}},
+  };
+  for (const Row& row : rows) Check(row);
+}
+
+TEST(WindowPresenceTest, TheDesktopHidingAndBringingBack) {
+  const Row rows[] = {
+      {"show-desktop while shown docks it with the strip",
+       {S::Start, S::Settle, S::ShowDesktopOn},
+       {State::Docked, false, true, kStrip}},
+      {"ending show-desktop brings it back, restored",
+       {S::Start, S::Settle, S::ShowDesktopOn, S::ShowDesktopOff},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"restore after show-desktop: the strip ends it",
+       {S::Start, S::Settle, S::ShowDesktopOn, S::TouchStrip, S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"minimised by the window manager it docks",
+       {S::Start, S::Settle, S::Minimise},
+       {State::Docked, false, true, kStrip}},
+      {"un-minimised it comes back",
+       {S::Start, S::Settle, S::Minimise, S::Activate},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"Alt+Tab while docked restores it with the keyboard",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::Activate},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"Alt+Tab while show-desktop hides it",
+       {S::Start, S::Settle, S::ShowDesktopOn, S::Activate},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"show-desktop while docked leaves the strip alone",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::ShowDesktopOn, S::ShowDesktopOff},
+       {State::Docked, false, true, kStrip}},
+      {"the close box while the desktop hides it keeps it the desktop's",
+       {S::Start, S::Settle, S::ShowDesktopOn, S::Dock, S::ShowDesktopOff},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"the strip after show-desktop, then docked again, then Alt+Tab",
+       {S::Start, S::Settle, S::ShowDesktopOn, S::TouchStrip, S::Settle, S::Dock, S::Settle,
+        S::Activate},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"a workspace switch while docked",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::SwitchWorkspace},
+       {State::Docked, false, true, kStrip}},
+      {"a workspace switch while docked, then the strip",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::SwitchWorkspace, S::TouchStrip, S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"a workspace switch while shown",
+       {S::Start, S::Settle, S::SwitchWorkspace},
+       {State::Shown, true, true, std::nullopt, kDesign}},
+  };
+  for (const Row& row : rows) Check(row);
+}
+
+TEST(WindowPresenceTest, Monitors) {
+  constexpr ScreenArea kLeftStrip = kStrip.MovedBy(kLeft.x, kLeft.y);
+  constexpr ScreenArea kRightStrip = kStrip.MovedBy(kRight.x, kRight.y);
+  const Row rows[] = {
+      {"at start on the primary monitor",
+       {S::TwoMonitors, S::Start, S::Settle},
+       {State::Shown, true, true, std::nullopt, kDesign.MovedBy(kRight.x, kRight.y)}},
+      {"docked on the primary monitor's corner",
+       {S::TwoMonitors, S::Start, S::Settle, S::Dock, S::Settle},
+       {State::Docked, false, true, kRightStrip}},
+      {"moved to the lower left monitor: its strip is at that monitor's corner",
+       {S::TwoMonitors, S::Start, S::Settle, S::UserMovesLeft, S::Dock, S::Settle},
+       {State::Docked, false, true, kLeftStrip}},
+      {"and it comes back on that monitor",
+       {S::TwoMonitors, S::Start, S::Settle, S::UserMovesLeft, S::Dock, S::Settle, S::TouchStrip,
+        S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored.MovedBy(kLeft.x, kLeft.y)}},
+      {"moved back to the right monitor, it docks there",
+       {S::TwoMonitors, S::Start, S::Settle, S::UserMovesLeft, S::Dock, S::Settle, S::TouchStrip,
+        S::Settle, S::UserMovesRight, S::Dock, S::Settle},
+       {State::Docked, false, true, kRightStrip}},
+      {"its monitor unplugged while docked: the strip goes to the primary one",
+       {S::TwoMonitors, S::Start, S::Settle, S::UserMovesLeft, S::Dock, S::Settle, S::UnplugLeft},
+       {State::Docked, false, true, kRightStrip}},
+      {"and it comes back there",
+       {S::TwoMonitors, S::Start, S::Settle, S::UserMovesLeft, S::Dock, S::Settle, S::UnplugLeft,
+        S::TouchStrip, S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored.MovedBy(kRight.x, kRight.y)}},
+      {"its monitor unplugged while shown: moved onto the primary one",
+       {S::TwoMonitors, S::Start, S::Settle, S::UserMovesLeft, S::UnplugLeft},
+       {State::Shown, true, true, std::nullopt,
+        ScreenArea{kRight.x + 100, kRight.y + 200, kDesign.width, kDesign.height}}},
+      {"show-desktop on the left monitor: the strip is there",
+       {S::TwoMonitors, S::Start, S::Settle, S::UserMovesLeft, S::ShowDesktopOn},
+       {State::Docked, false, true, kLeftStrip}},
+  };
+  for (const Row& row : rows) Check(row);
+}
+
+TEST(WindowPresenceTest, AskedToStayOnEveryWorkspaceFromTheStart) {
+  Harness harness;
+  harness.Run(S::Start);
+  EXPECT_TRUE(harness.wm.sticky);
+}
+
+// A window on no monitor at all (moved off by hand) is on the primary one.
+TEST(WindowPresenceTest, MonitorOfAFrameNoMonitorHolds) {
+  Harness harness;
+  harness.wm.monitors = {kRight, kLeft};
+  EXPECT_EQ(Text(harness.Presence().MonitorOf({-900, -900, 100, 100})), Text(kRight));
+  // Most of it on the left one, its centre on none.
+  EXPECT_EQ(Text(harness.Presence().MonitorOf({-500, 1000, 1200, 400})), Text(kLeft));
+  EXPECT_EQ(Text(harness.Presence().MonitorOf({1200, 100, 200, 100})), Text(kRight));
+}
+
+}  // namespace
+}  // namespace kestrune
