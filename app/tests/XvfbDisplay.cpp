@@ -264,13 +264,24 @@ QString XvfbDisplay::WaitForWindow(const QString& pattern, int timeoutMs) {
 }
 
 bool XvfbDisplay::WindowManagerReady() {
-  if (!Ok()) return false;
+  return WindowManagerState().isEmpty();
+}
+
+// What a window manager has not done yet, or "" once it manages the screen.
+QString XvfbDisplay::WindowManagerState() {
+  if (!Ok()) return u"no display"_s;
   const Connection connection(name_);
-  if (!connection.Ok()) return false;
-  if (connection.SelectionOwner(connection.Atom("WM_S0")) == 0) return false;
+  if (!connection.Ok()) return u"no connection"_s;
+  if (connection.SelectionOwner(connection.Atom("WM_S0")) == 0) {
+    return u"nobody owns WM_S0"_s;
+  }
   const xcb_atom_t check = connection.Atom("_NET_SUPPORTING_WM_CHECK");
   const xcb_window_t child = connection.WindowProperty(connection.Root(), check);
-  return child != 0 && connection.WindowProperty(child, check) == child;
+  if (child == 0) return u"the root has no _NET_SUPPORTING_WM_CHECK"_s;
+  if (connection.WindowProperty(child, check) != child) {
+    return u"the _NET_SUPPORTING_WM_CHECK window does not name itself"_s;
+  }
+  return QString();
 }
 
 bool XvfbDisplay::StartWindowManager(const QString& name, int timeoutMs) {
@@ -295,11 +306,11 @@ bool XvfbDisplay::StartWindowManager(const QString& name, int timeoutMs) {
     error_.clear();
     return true;
   }
-  error_ =
-      name + (manager.state() == QProcess::Running
-                  ? u" did not manage the screen within "_s + QString::number(timeoutMs) + u" ms"_s
-                  : u" ended: "_s + manager.errorString() + u", exit code "_s +
-                        QString::number(manager.exitCode()));
+  error_ = name + (manager.state() == QProcess::Running
+                       ? u" did not manage the screen within "_s + QString::number(timeoutMs) +
+                             u" ms ("_s + WindowManagerState() + u')'
+                       : u" ended: "_s + manager.errorString() + u", exit code "_s +
+                             QString::number(manager.exitCode()));
   error_ += ServerRunning() ? u" (Xvfb running)"_s : u" (Xvfb gone)"_s;
   return false;
 }

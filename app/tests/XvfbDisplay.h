@@ -63,6 +63,8 @@ class XvfbDisplay {
   bool StartWindowManager(const QString& name, int timeoutMs = 30000);
   // Whether a window manager manages the screen now, as above.
   bool WindowManagerReady();
+  // What it has not done yet ("nobody owns WM_S0", ...), "" once it has.
+  QString WindowManagerState();
 
  private:
   bool StartServer(int number, const Screen& screen);

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "ActiveWindow.h"
 #include "QtDialogs.h"
 #include "QtTexts.h"
 
@@ -140,7 +141,7 @@ TEST(QtDialogsTest, SaveDialogOffersTheSuggestedNameAndReturnsThePathChosen) {
 TEST(QtDialogsTest, TheSecondDialogOfACommandBelongsToTheSameWindow) {
   QWidget window;
   window.show();
-  QApplication::setActiveWindow(&window);
+  testing::SetActiveWindow(&window);
   QtDialogs qtDialogs;
   Dialogs& dialogs = qtDialogs;
   QWidget* firstOwner = nullptr;
@@ -149,7 +150,7 @@ TEST(QtDialogsTest, TheSecondDialogOfACommandBelongsToTheSameWindow) {
     Press(box, u"是(&Y)"_s);
   });
   ASSERT_EQ(dialogs.MsgBox(u"继续？"_s, MsgBoxButtons::YesNo, u"t"_s), MsgBoxResult::Yes);
-  QApplication::setActiveWindow(nullptr);
+  testing::SetActiveWindow(nullptr);
   QWidget* secondOwner = nullptr;
   const QString longText(40000, u'1');
   WhenDialogShows([&](QDialog& box) {
