@@ -151,14 +151,17 @@ XvfbDisplay::XvfbDisplay(const Screen& screen) {
 // and a connection gets through to it, the process at the other end of the
 // socket being this server (not one that took the abstract socket in
 // between).  A server that ends first (the number was taken after all) is
-// no error: the caller tries the next number.
+// no error: the caller tries the next number.  -noreset: an X server resets
+// when its last client goes, and a program connecting during the reset is
+// turned away ("Failed to open the display", "could not connect to
+// display"); the check's own connection is such a last client.
 bool XvfbDisplay::StartServer(int number, const Screen& screen) {
   const QString name = u":"_s + QString::number(number);
   server_.setProcessChannelMode(QProcess::SeparateChannels);
   server_.start(u"Xvfb"_s,
                 {name, u"-screen"_s, u"0"_s,
                  QString::number(screen.width) + u'x' + QString::number(screen.height) + u"x24"_s,
-                 u"-dpi"_s, QString::number(screen.dpi), u"-nolisten"_s, u"tcp"_s});
+                 u"-dpi"_s, QString::number(screen.dpi), u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
   if (!server_.waitForStarted(10000)) {
     error_ = u"Xvfb did not start: "_s + server_.errorString();
     return false;
@@ -300,17 +303,27 @@ bool XvfbDisplay::StartWindowManager(const QString& name, int timeoutMs) {
     arguments = {u"--"_s, u"kwin_x11"_s, u"--replace"_s};
   }
   QProcess& manager = Start(program, arguments);
+  // waitForFinished(0) lets QProcess see an end that no event loop here
+  // would tell it of.
   const bool ready = PollUntil(
-      [&] { return manager.state() != QProcess::Running || WindowManagerReady(); }, timeoutMs, 50);
+      [&] {
+        return manager.waitForFinished(0) || manager.state() != QProcess::Running ||
+               WindowManagerReady();
+      },
+      timeoutMs, 50);
   if (ready && manager.state() == QProcess::Running) {
     error_.clear();
     return true;
   }
-  error_ = name + (manager.state() == QProcess::Running
-                       ? u" did not manage the screen within "_s + QString::number(timeoutMs) +
-                             u" ms ("_s + WindowManagerState() + u')'
-                       : u" ended: "_s + manager.errorString() + u", exit code "_s +
-                             QString::number(manager.exitCode()));
+  error_ =
+      name +
+      (manager.state() == QProcess::Running
+           ? u" did not manage the screen within "_s + QString::number(timeoutMs) + u" ms ("_s +
+                 WindowManagerState() + u')'
+           : u" ended: "_s + manager.errorString() + u", exit code "_s +
+                 QString::number(manager.exitCode()) +
+                 (manager.exitStatus() == QProcess::CrashExit ? u" (crashed)"_s : u""_s) + u": "_s +
+                 QString::fromLocal8Bit(manager.readAllStandardOutput().right(2000)));
   error_ += ServerRunning() ? u" (Xvfb running)"_s : u" (Xvfb gone)"_s;
   return false;
 }
