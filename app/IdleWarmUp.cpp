@@ -24,7 +24,7 @@ using Step = std::function<void()>;
 
 // The first paint event is not yet the frame on screen: work started right
 // behind it put some 15 ms in front of what the user sees (measured with
-// app/measure).  A tenth of a second later the frame is there, and no
+// bench/windows).  A tenth of a second later the frame is there, and no
 // worker clicks that fast.
 constexpr int kFirstStepDelayMs = 100;
 

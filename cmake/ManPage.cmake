@@ -8,6 +8,8 @@ if(NOT KESTRUNE_HELP2MAN)
   message(WARNING "help2man not found: no manual pages (scripts/install-deps installs it)")
 endif()
 
+set(KESTRUNE_MAN_PAGE_TABLES ${CMAKE_CURRENT_LIST_DIR}/ManPageTables.cmake)
+
 function(kestrune_man_page target summary include_file)
   if(NOT KESTRUNE_HELP2MAN)
     return()
@@ -19,7 +21,8 @@ function(kestrune_man_page target summary include_file)
             ${KESTRUNE_HELP2MAN} --no-info --no-discard-stderr --section=1
             --name=${summary} --include=${include_file} --output=${page}
             $<TARGET_FILE:${target}>
-    DEPENDS ${target} ${include_file}
+    COMMAND ${CMAKE_COMMAND} -DPAGE=${page} -P ${KESTRUNE_MAN_PAGE_TABLES}
+    DEPENDS ${target} ${include_file} ${KESTRUNE_MAN_PAGE_TABLES}
     COMMENT "Manual page of ${target}"
     VERBATIM)
   add_custom_target(${target}_man ALL DEPENDS ${page})

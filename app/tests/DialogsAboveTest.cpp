@@ -21,10 +21,11 @@
 #include <vector>
 
 #include "FakePlatform.h"
-#include "Fonts.h"
 #include "Form1.h"
 #include "PhotoCommands.h"
+#include "Poll.h"
 #include "QtDialogs.h"
+#include "WindowTestMain.h"
 #include "XvfbDisplay.h"
 
 namespace kestrune {
@@ -33,15 +34,11 @@ namespace {
 using namespace Qt::StringLiterals;
 
 testing::XvfbDisplay* display = nullptr;
+QString displayError;  // why there is none
 
+// The windows of this program go on while a test waits.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!condition()) {
-    if (deadline.hasExpired()) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
-  }
-  return true;
+  return testing::PollUntilProcessingEvents(condition, timeoutMs);
 }
 
 // The managed windows from bottom to top, as the window manager stacks them.
@@ -160,7 +157,7 @@ struct Case {
 };
 
 TEST(DialogsAboveTest, DialogsStandAboveTheRestoredMainWindowAndTakeTheKeyboard) {
-  ASSERT_TRUE(display && display->Ok()) << "no display";
+  ASSERT_TRUE(display && display->Ok()) << "no display: " << displayError.toStdString();
   const QTemporaryDir folder;
   const Case cases[] = {
       {"the board's question with the board active",
@@ -281,36 +278,34 @@ TEST(DialogsAboveTest, DialogsStandAboveTheRestoredMainWindowAndTakeTheKeyboard)
 
 // The display and its window manager come first: the application connects
 // to that display when it is made.  --window-manager= names the manager:
-// openbox (the default), kwin_x11 or mutter.
+// openbox (the default), kwin_x11 or mutter.  Without a display (or with
+// the window manager not running) the application is made offscreen and
+// the test says why.
 int main(int argc, char** argv) {
   using namespace Qt::StringLiterals;
-  ::testing::InitGoogleTest(&argc, argv);
-  QString manager = u"openbox"_s;
-  for (int i = 1; i < argc; ++i) {
-    const QString argument = QString::fromLocal8Bit(argv[i]);
-    if (argument.startsWith(u"--window-manager="_s)) manager = argument.section(u'=', 1);
-  }
-  // The window managers keep their settings in a home of the test's own.
   QTemporaryDir home;
-  qputenv("HOME", home.path().toLocal8Bit());
-  qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toLocal8Bit());
   std::optional<kestrune::testing::XvfbDisplay> xvfb;
-  if (!GTEST_FLAG_GET(list_tests)) xvfb.emplace();
-  if (xvfb && xvfb->Ok()) {
-    xvfb->Start(manager,
-                manager == u"mutter"_s ? QStringList{u"--replace"_s, u"--x11"_s} : QStringList{});
-    QDeadlineTimer deadline(15000);
-    while (!xvfb->Run(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains("# 0x") &&
-           !deadline.hasExpired()) {
-      QThread::msleep(100);
-    }
-    qputenv("DISPLAY", xvfb->Name().toLocal8Bit());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    kestrune::display = &*xvfb;
-  } else {
-    qputenv("QT_QPA_PLATFORM", "offscreen");  // the test then says there is no display
-  }
-  QApplication app(argc, argv);
-  kestrune::InstallFontFallbacks();
-  return RUN_ALL_TESTS();
+  return kestrune::testing::RunWindowTests(
+      argc, argv,
+      {.beforeApplication =
+           [&](int count, char** arguments) {
+             QString manager = u"openbox"_s;
+             for (int i = 1; i < count; ++i) {
+               const QString argument = QString::fromLocal8Bit(arguments[i]);
+               if (argument.startsWith(u"--window-manager="_s)) manager = argument.section(u'=', 1);
+             }
+             if (GTEST_FLAG_GET(list_tests)) return;
+             // The window managers keep their settings in a home of the test's own.
+             qputenv("HOME", home.path().toLocal8Bit());
+             qputenv("XDG_CONFIG_HOME", home.filePath(u"config"_s).toLocal8Bit());
+             xvfb.emplace();
+             if (!xvfb->StartWindowManager(manager)) {
+               kestrune::displayError = xvfb->Error();
+               return;
+             }
+             qputenv("DISPLAY", xvfb->Name().toLocal8Bit());
+             qputenv("QT_QPA_PLATFORM", "xcb");
+             kestrune::display = &*xvfb;
+           },
+       .afterApplication = nullptr});
 }

@@ -24,7 +24,7 @@ bool Near(QColor got, QColor want) {
 
 TEST(SmokeTest, ProgramStartsAndDrawsItsMainWindow) {
   testing::XvfbDisplay display;
-  ASSERT_TRUE(display.Ok()) << "Xvfb did not start";
+  ASSERT_TRUE(display.Ok()) << display.Error().toStdString();
   QProcess& program = display.Start(KESTRUNE_PROGRAM);
   ASSERT_EQ(program.state(), QProcess::Running);
 

@@ -2,42 +2,200 @@
 #include "XvfbDisplay.h"
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
+#include <cstring>
+
+#include "Poll.h"
 
 namespace kestrune::testing {
 
-XvfbDisplay::XvfbDisplay() {
-  // -displayfd 1: Xvfb picks a free display and writes its number to us.
-  server_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-  if (!server_.waitForStarted(10000)) return;
-  QByteArray number;
-  QDeadlineTimer deadline(15000);
-  while (!number.contains('\n') && !deadline.hasExpired()) {
-    server_.waitForReadyRead(200);
-    number += server_.readAllStandardOutput();
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Display numbers are tried from a point that differs from process to
+// process, so tests started at the same moment seldom try the same one.
+constexpr int kFirstNumber = 100;
+constexpr int kNumbers = 900;
+constexpr int kAttempts = 40;
+
+// Whether the abstract socket an X server on display `number` would listen
+// on is free: binding it tells, and the socket goes again at once.  Another
+// server there, even one in another root that shares this network
+// namespace, would take our clients.
+bool AbstractSocketFree(int number) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray path = "/tmp/.X11-unix/X" + QByteArray::number(number);
+  std::memcpy(address.sun_path + 1, path.constData(), static_cast<std::size_t>(path.size()));
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+  const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0;
+  ::close(fd);
+  return bound;
+}
+
+bool NumberFree(int number) {
+  const QString n = QString::number(number);
+  return !QFileInfo::exists(u"/tmp/.X"_s + n + u"-lock"_s) &&
+         !QFileInfo::exists(u"/tmp/.X11-unix/X"_s + n) && AbstractSocketFree(number);
+}
+
+// The pid in a server's lock file, or 0.
+qint64 LockHolder(int number) {
+  QFile lock(u"/tmp/.X"_s + QString::number(number) + u"-lock"_s);
+  if (!lock.open(QIODevice::ReadOnly)) return 0;
+  return lock.readAll().trimmed().toLongLong();
+}
+
+// One X connection for the length of a question.
+class Connection {
+ public:
+  explicit Connection(const QString& name) {
+    connection_ = xcb_connect(name.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(connection_) != 0) return;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
   }
-  if (number.trimmed().isEmpty()) return;
-  name_ = ":" + QString::fromLatin1(number.trimmed());
+  ~Connection() { xcb_disconnect(connection_); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  bool Ok() const { return root_ != 0; }
+  xcb_window_t Root() const { return root_; }
+
+  // The process of the server at the other end of the socket, or -1.
+  qint64 ServerPid() const {
+    if (!Ok()) return -1;
+    ucred peer{};
+    socklen_t length = sizeof(peer);
+    if (::getsockopt(xcb_get_file_descriptor(connection_), SOL_SOCKET, SO_PEERCRED, &peer,
+                     &length) != 0) {
+      return -1;
+    }
+    return peer.pid;
+  }
+
+  xcb_atom_t Atom(const char* name) const {
+    auto* reply = xcb_intern_atom_reply(
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return atom;
+  }
+
+  // The WINDOW property `atom` of `window`, or 0.
+  xcb_window_t WindowProperty(xcb_window_t window, xcb_atom_t atom) const {
+    auto* reply = xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, window, atom, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    xcb_window_t value = 0;
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4) {
+      value = *static_cast<xcb_window_t*>(xcb_get_property_value(reply));
+    }
+    std::free(reply);
+    return value;
+  }
+
+  xcb_window_t SelectionOwner(xcb_atom_t selection) const {
+    auto* reply = xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, selection), nullptr);
+    const xcb_window_t owner = reply ? reply->owner : 0;
+    std::free(reply);
+    return owner;
+  }
+
+ private:
+  xcb_connection_t* connection_ = nullptr;
+  xcb_window_t root_ = 0;
+};
+
+void EndGroup(QProcess& process) {
+  if (process.state() == QProcess::NotRunning) return;
+  const auto group = static_cast<pid_t>(process.processId());
+  ::kill(-group, SIGTERM);
+  if (!process.waitForFinished(3000)) {
+    ::kill(-group, SIGKILL);
+    process.waitForFinished(3000);
+  }
+}
+
+}  // namespace
+
+XvfbDisplay::XvfbDisplay() : XvfbDisplay(Screen{}) {}
+
+XvfbDisplay::XvfbDisplay(const Screen& screen) {
+  const int offset = static_cast<int>(::getpid() % kNumbers);
+  int tried = 0;
+  for (int i = 0; i < kNumbers && tried < kAttempts; ++i) {
+    const int number = kFirstNumber + (offset + i * 7) % kNumbers;
+    if (!NumberFree(number)) continue;
+    ++tried;
+    if (StartServer(number, screen)) return;
+  }
+  if (error_.isEmpty()) error_ = u"no free display number"_s;
+}
+
+// Starts Xvfb on `number` and waits until it is ready: its lock file names
+// it (the lock is taken atomically, so no other server holds the number)
+// and a connection gets through to it, the process at the other end of the
+// socket being this server (not one that took the abstract socket in
+// between).  A server that ends first (the number was taken after all) is
+// no error: the caller tries the next number.  -noreset: an X server resets
+// when its last client goes, and a program connecting during the reset is
+// turned away ("Failed to open the display", "could not connect to
+// display"); the check's own connection is such a last client.
+bool XvfbDisplay::StartServer(int number, const Screen& screen) {
+  const QString name = u":"_s + QString::number(number);
+  server_.setProcessChannelMode(QProcess::SeparateChannels);
+  server_.start(u"Xvfb"_s,
+                {name, u"-screen"_s, u"0"_s,
+                 QString::number(screen.width) + u'x' + QString::number(screen.height) + u"x24"_s,
+                 u"-dpi"_s, QString::number(screen.dpi), u"-nolisten"_s, u"tcp"_s, u"-noreset"_s});
+  if (!server_.waitForStarted(10000)) {
+    error_ = u"Xvfb did not start: "_s + server_.errorString();
+    return false;
+  }
+  const qint64 pid = server_.processId();
+  const bool ready = PollUntil(
+      [&] {
+        return server_.state() != QProcess::Running ||
+               (LockHolder(number) == pid && Connection(name).ServerPid() == pid);
+      },
+      30000, 20);
+  QString failed;
+  if (server_.state() != QProcess::Running) {
+    failed = u"it ended"_s;
+  } else if (!ready) {
+    failed = LockHolder(number) != pid
+                 ? u"its lock file names process "_s + QString::number(LockHolder(number))
+                 : u"no connection reached it within 30 s"_s;
+  } else {
+    name_ = name;
+    error_.clear();
+    return true;
+  }
+  error_ = u"Xvfb "_s + name + u" did not become ready: "_s + failed + u"; "_s +
+           QString::fromLocal8Bit(server_.readAllStandardError().right(2000));
+  server_.kill();
+  server_.waitForFinished(3000);
+  return false;
 }
 
 XvfbDisplay::~XvfbDisplay() {
   // Each program leads a process group of its own, so what it started
   // (a window manager under its D-Bus session) ends with it.
-  for (auto& process : started_) {
-    if (process->state() != QProcess::NotRunning) {
-      const auto group = static_cast<pid_t>(process->processId());
-      ::kill(-group, SIGTERM);
-      if (!process->waitForFinished(3000)) {
-        ::kill(-group, SIGKILL);
-        process->waitForFinished(3000);
-      }
-    }
-  }
+  for (auto& process : started_) EndGroup(*process);
   started_.clear();
   if (server_.state() != QProcess::NotRunning) {
     server_.terminate();
@@ -50,14 +208,16 @@ XvfbDisplay::~XvfbDisplay() {
 
 QProcessEnvironment XvfbDisplay::Environment() const {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", name_);
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.remove("WAYLAND_DISPLAY");
-  if (env.value("XDG_RUNTIME_DIR").isEmpty()) {
-    const QString runtime = QDir::temp().filePath("kestrune-test-runtime");
+  // Never the caller's display, nor its credentials for one.
+  env.insert(u"DISPLAY"_s, name_);
+  env.remove(u"XAUTHORITY"_s);
+  env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+  env.remove(u"WAYLAND_DISPLAY"_s);
+  if (env.value(u"XDG_RUNTIME_DIR"_s).isEmpty()) {
+    const QString runtime = QDir::temp().filePath(u"kestrune-test-runtime"_s);
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert("XDG_RUNTIME_DIR", runtime);
+    env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
   }
   for (const QString& name : extra_.keys()) env.insert(name, extra_.value(name));
   return env;
@@ -70,6 +230,7 @@ void XvfbDisplay::SetVariable(const QString& name, const QString& value) {
 QProcess& XvfbDisplay::Start(const QString& program, const QStringList& arguments) {
   started_.push_back(std::make_unique<QProcess>());
   QProcess& process = *started_.back();
+  if (!Ok()) return process;
   process.setProcessEnvironment(Environment());
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process.setChildProcessModifier([] { ::setsid(); });
@@ -79,10 +240,12 @@ QProcess& XvfbDisplay::Start(const QString& program, const QStringList& argument
 }
 
 QByteArray XvfbDisplay::Run(const QString& program, const QStringList& arguments, int timeoutMs) {
+  if (!Ok()) return QByteArray();
   QProcess process;
   process.setProcessEnvironment(Environment());
   process.start(program, arguments);
-  if (!process.waitForFinished(timeoutMs) || process.exitCode() != 0) {
+  if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+      process.exitCode() != 0) {
     process.kill();
     process.waitForFinished(1000);
     return QByteArray();
@@ -91,14 +254,78 @@ QByteArray XvfbDisplay::Run(const QString& program, const QStringList& arguments
 }
 
 QString XvfbDisplay::WaitForWindow(const QString& pattern, int timeoutMs) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!deadline.hasExpired()) {
-    const QByteArray ids = Run("xdotool", {"search", "--onlyvisible", "--name", pattern}, 5000);
-    const QString first = QString::fromLatin1(ids).section('\n', 0, 0).trimmed();
-    if (!first.isEmpty()) return first;
-    QThread::msleep(100);
+  QString first;
+  PollUntil(
+      [&] {
+        const QByteArray ids =
+            Run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, pattern}, 5000);
+        first = QString::fromLatin1(ids).section(u'\n', 0, 0).trimmed();
+        return !first.isEmpty();
+      },
+      timeoutMs, 100);
+  return first;
+}
+
+bool XvfbDisplay::WindowManagerReady() {
+  return WindowManagerState().isEmpty();
+}
+
+// What a window manager has not done yet, or "" once it manages the screen.
+QString XvfbDisplay::WindowManagerState() {
+  if (!Ok()) return u"no display"_s;
+  const Connection connection(name_);
+  if (!connection.Ok()) return u"no connection"_s;
+  if (connection.SelectionOwner(connection.Atom("WM_S0")) == 0) {
+    return u"nobody owns WM_S0"_s;
+  }
+  const xcb_atom_t check = connection.Atom("_NET_SUPPORTING_WM_CHECK");
+  const xcb_window_t child = connection.WindowProperty(connection.Root(), check);
+  if (child == 0) return u"the root has no _NET_SUPPORTING_WM_CHECK"_s;
+  if (connection.WindowProperty(child, check) != child) {
+    return u"the _NET_SUPPORTING_WM_CHECK window does not name itself"_s;
   }
   return QString();
+}
+
+bool XvfbDisplay::StartWindowManager(const QString& name, int timeoutMs) {
+  if (!Ok()) return false;  // error_ says why already
+  if (QStandardPaths::findExecutable(name).isEmpty()) {
+    error_ = name + u" is not installed: scripts/install-deps test installs it"_s;
+    return false;
+  }
+  QString program = name;
+  QStringList arguments;
+  if (name == u"mutter"_s) {
+    program = u"dbus-run-session"_s;
+    arguments = {u"--"_s, u"mutter"_s, u"--replace"_s, u"--x11"_s};
+  } else if (name == u"kwin_x11"_s) {
+    program = u"dbus-run-session"_s;
+    arguments = {u"--"_s, u"kwin_x11"_s, u"--replace"_s};
+  }
+  QProcess& manager = Start(program, arguments);
+  // waitForFinished(0) lets QProcess see an end that no event loop here
+  // would tell it of.
+  const bool ready = PollUntil(
+      [&] {
+        return manager.waitForFinished(0) || manager.state() != QProcess::Running ||
+               WindowManagerReady();
+      },
+      timeoutMs, 50);
+  if (ready && manager.state() == QProcess::Running) {
+    error_.clear();
+    return true;
+  }
+  error_ =
+      name +
+      (manager.state() == QProcess::Running
+           ? u" did not manage the screen within "_s + QString::number(timeoutMs) + u" ms ("_s +
+                 WindowManagerState() + u')'
+           : u" ended: "_s + manager.errorString() + u", exit code "_s +
+                 QString::number(manager.exitCode()) +
+                 (manager.exitStatus() == QProcess::CrashExit ? u" (crashed)"_s : u""_s) + u": "_s +
+                 QString::fromLocal8Bit(manager.readAllStandardOutput().right(2000)));
+  error_ += ServerRunning() ? u" (Xvfb running)"_s : u" (Xvfb gone)"_s;
+  return false;
 }
 
 }  // namespace kestrune::testing

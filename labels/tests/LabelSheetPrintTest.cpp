@@ -32,6 +32,14 @@ using namespace Qt::StringLiterals;
 
 constexpr int kDpi = 300;
 constexpr double kPixelMm = 25.4 / kDpi;
+// How far a measured edge may lie from where the page puts it: a pixel of
+// the 300 DPI rendering, and half a pixel more for the renderer, which
+// turns an edge into a whole column of pixels dark once more than half
+// covered.  Qt 6.8 (Debian 13) writes the edges some 0.015 mm off Qt 6.4's
+// (Debian 12), and that moves such a column: 0.110 mm measured where 6.4's
+// PDF measures 0.025 mm, with the same PDF rendering alike in poppler 22.12
+// and 25.03.
+constexpr double kEdgeMm = 1.5 * kPixelMm;
 const int kColumnX[] = {5, 48, 96, 144};
 const int kRowY[] = {8, 46, 92, 138, 184, 230};
 
@@ -104,8 +112,8 @@ QPointF ExpectCodeAt(const QImage& sheet, const QRectF& frameMm, QPointF at, con
   const double moduleX = 25.0 / modules * frameMm.width() / 210;
   const double moduleY = 25.0 / modules * frameMm.height() / 297;
   const QPointF expected = ToMm(frameMm, at.x(), at.y()) + QPointF(4 * moduleX, 4 * moduleY);
-  EXPECT_NEAR(symbol->left(), expected.x(), kPixelMm);
-  EXPECT_NEAR(symbol->top(), expected.y(), kPixelMm);
+  EXPECT_NEAR(symbol->left(), expected.x(), kEdgeMm);
+  EXPECT_NEAR(symbol->top(), expected.y(), kEdgeMm);
   EXPECT_NEAR(symbol->right(), expected.x() + (modules - 8) * moduleX, kPixelMm * 1.5);
   // The entry's line under the code, from its left edge, within its width
   // (the gap before the next column's line left empty).
@@ -223,10 +231,10 @@ TEST(LabelSheetPrintTest, CalibrationPageOutlinesTheCells) {
       const auto ink = testing::DarkBoundsMm(
           sheet, QRectF(topLeft - QPointF(2, 2), bottomRight + QPointF(2, 2)), kDpi);
       ASSERT_TRUE(ink.has_value());
-      EXPECT_NEAR(ink->left(), topLeft.x(), kPixelMm);
-      EXPECT_NEAR(ink->top(), topLeft.y(), kPixelMm);
-      EXPECT_NEAR(ink->right(), bottomRight.x(), kPixelMm);
-      EXPECT_NEAR(ink->bottom(), bottomRight.y(), kPixelMm);
+      EXPECT_NEAR(ink->left(), topLeft.x(), kEdgeMm);
+      EXPECT_NEAR(ink->top(), topLeft.y(), kEdgeMm);
+      EXPECT_NEAR(ink->right(), bottomRight.x(), kEdgeMm);
+      EXPECT_NEAR(ink->bottom(), bottomRight.y(), kEdgeMm);
     }
     const QString text = testing::PdfText(pdf);
     for (const char* number : {"11", "14", "21", "34", "64"}) {

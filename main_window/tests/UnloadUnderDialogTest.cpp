@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "ActiveWindow.h"
 #include "FakePlatform.h"
 #include "Form1.h"
 #include "QtDialogs.h"
@@ -50,7 +51,7 @@ TEST(UnloadUnderDialogTest, TimerUnloadsTheQrWindowUnderARealDialog) {
     form.Command6.Click();
     Form41* qr = form.QrWindow().IfLoaded();
     ASSERT_NE(qr, nullptr) << c.name;
-    QApplication::setActiveWindow(qr->Window());
+    testing::SetActiveWindow(qr->Window());
 
     bool ticked = false;
     bool dialogSeen = false;

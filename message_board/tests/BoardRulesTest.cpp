@@ -13,8 +13,13 @@ TEST(BoardRules, GeneralDateTimeHasTheLocalesDateAndTimeToTheSecond) {
   const QDateTime when(QDate(2026, 3, 9), QTime(8, 5, 7));
   EXPECT_EQ(GeneralDateTime(when, QLocale(QLocale::Chinese, QLocale::China)),
             u"2026/3/9 08:05:07"_s);
-  EXPECT_EQ(GeneralDateTime(when, QLocale(QLocale::English, QLocale::UnitedStates)),
-            u"3/9/26 8:05:07 AM"_s);
+  // The blank before "AM" is the locale data's: U+0020 in Qt 6.4 (Debian
+  // 12), U+202F, the narrow no-break space of CLDR 42 on, in Qt 6.8 (Debian
+  // 13).  Which blank is not ours to choose; that one is there, and the
+  // rest, is.
+  QString american = GeneralDateTime(when, QLocale(QLocale::English, QLocale::UnitedStates));
+  american.replace(QChar(0x202F), u' ');
+  EXPECT_EQ(american, u"3/9/26 8:05:07 AM"_s);
 }
 
 TEST(BoardRules, EntryOnAnEmptyBoard) {

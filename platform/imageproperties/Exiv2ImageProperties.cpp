@@ -12,6 +12,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// exiv2 0.28 replaced the std::auto_ptr handles of 0.27 with std::unique_ptr
+// ones and took sizes as size_t; both releases are built against.
+#if EXIV2_TEST_VERSION(0, 28, 0)
+using IoPointer = Exiv2::BasicIo::UniquePtr;
+using ByteCount = std::size_t;
+#else
+using IoPointer = Exiv2::BasicIo::AutoPtr;
+using ByteCount = long;
+#endif
+
 void MuteExiv2() {
   static const bool muted = [] {
     Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
@@ -34,9 +44,9 @@ std::vector<PropertyItem> ItemsOfImage(Exiv2::Image& image) {
     PropertyItem item;
     item.id = tag;
     item.type = static_cast<std::uint16_t>(datum.typeId());
-    const long size = datum.size();
+    const auto size = datum.size();  // long in exiv2 0.27, size_t from 0.28 on
     if (size > 0) {
-      item.value.resize(size);
+      item.value.resize(static_cast<std::size_t>(size));
       datum.copy(reinterpret_cast<Exiv2::byte*>(item.value.data()), Exiv2::littleEndian);
     }
     items.push_back(std::move(item));
@@ -54,8 +64,9 @@ std::vector<PropertyItem> Exiv2ImageProperties::Items(const QString& path) {
   // A pipe or a device would block or never end; only files are photos.
   if (path.isEmpty() || !QFileInfo(path).isFile()) return {};
   try {
-    Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(QFile::encodeName(path).toStdString()));
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
+    // A FileIo of its own: a path is never taken for a web address.
+    auto image = Exiv2::ImageFactory::open(
+        IoPointer(new Exiv2::FileIo(QFile::encodeName(path).toStdString())));
     if (!image.get()) return {};
     return ItemsOfImage(*image);
   } catch (...) {
@@ -67,8 +78,8 @@ std::vector<PropertyItem> Exiv2ImageProperties::ItemsOfData(const QByteArray& da
   MuteExiv2();
   if (data.isEmpty()) return {};
   try {
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(
-        reinterpret_cast<const Exiv2::byte*>(data.constData()), static_cast<long>(data.size()));
+    auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(data.constData()),
+                                           static_cast<ByteCount>(data.size()));
     if (!image.get()) return {};
     return ItemsOfImage(*image);
   } catch (...) {

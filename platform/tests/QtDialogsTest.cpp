@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+#include "ActiveWindow.h"
 #include "QtDialogs.h"
 #include "QtTexts.h"
 
@@ -144,7 +145,7 @@ TEST(QtDialogsTest, SaveDialogOffersTheSuggestedNameAndReturnsThePathChosen) {
 TEST(QtDialogsTest, TheSecondDialogOfACommandBelongsToTheSameWindow) {
   QWidget window;
   window.show();
-  QApplication::setActiveWindow(&window);
+  testing::SetActiveWindow(&window);
   QtDialogs qtDialogs;
   Dialogs& dialogs = qtDialogs;
   QWidget* firstOwner = nullptr;
@@ -153,7 +154,7 @@ TEST(QtDialogsTest, TheSecondDialogOfACommandBelongsToTheSameWindow) {
     Press(box, u"是(&Y)"_s);
   });
   ASSERT_EQ(dialogs.MsgBox(u"继续？"_s, MsgBoxButtons::YesNo, u"t"_s), MsgBoxResult::Yes);
-  QApplication::setActiveWindow(nullptr);
+  testing::SetActiveWindow(nullptr);
   QWidget* secondOwner = nullptr;
   const QString longText(40000, u'1');
   WhenDialogShows([&](QDialog& box) {

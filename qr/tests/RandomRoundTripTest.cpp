@@ -14,6 +14,7 @@
 #include <string>
 
 #include "IsoCapacity.h"
+#include "QrcodegenSymbol.h"
 #include "ZxingRead.h"
 #include "clsQRCode.h"
 
@@ -21,8 +22,12 @@ namespace kestrune {
 namespace {
 
 using kestrune::testing::NarrowestMode;
+using kestrune::testing::QrcodegenRows;
 using kestrune::testing::ReadQr;
+using kestrune::testing::RowsDifference;
+using kestrune::testing::RowsOf;
 using kestrune::testing::SmallestOneModeVersion;
+using kestrune::testing::ZxingReadsEmptyMessages;
 
 constexpr int kShards = 8;  // one CTest test each, so they run in parallel
 constexpr int kDefaultCases = 6000;
@@ -198,6 +203,24 @@ TEST_P(RandomRoundTrip, EveryRandomSymbolReadsBackAsItsBytes) {
       picture = qr.Encode(Bytes(text), length, version, levelArg, mask);
       ASSERT_NE(picture, nullptr);
       EXPECT_EQ(VersionOf(*picture), version);
+    }
+    if (text.empty() && !ZxingReadsEmptyMessages()) {
+      // This zxing-cpp reports no result for a symbol without data:
+      // qrcodegen's symbol of no segments at the same version, level and
+      // mask must be the picture's, module for module.
+      const auto symbol = qr.EncodeSymbol(nullptr, 0, VersionOf(*picture), levelArg, mask);
+      ASSERT_TRUE(symbol);
+      const auto theirs = QrcodegenRows("", symbol->segments, symbol->version, level,
+                                        mask >= 0 && mask <= 7 ? mask : 0);
+      ASSERT_TRUE(theirs);
+      ASSERT_EQ(RowsDifference(RowsOf(*symbol), *theirs), "");
+      for (int y = 0; y < symbol->Side(); ++y) {
+        for (int x = 0; x < symbol->Side(); ++x) {
+          ASSERT_EQ(picture->At(x + 4, y + 4) == mdlFakeBarCode::kBlack, symbol->Module(x, y) != 0)
+              << "module " << x << ", " << y;
+        }
+      }
+      continue;
     }
     const auto read = ReadQr(*picture);
     ASSERT_TRUE(read.has_value()) << "zxing-cpp finds no symbol";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "IsoCapacity.h"
+#include "QrcodegenSymbol.h"
 #include "ZxingRead.h"
 #include "clsQRCode.h"
 
@@ -17,9 +18,13 @@ namespace kestrune {
 namespace {
 
 using kestrune::testing::OneModeBits;
+using kestrune::testing::QrcodegenRows;
 using kestrune::testing::ReadQr;
 using kestrune::testing::ReadQrBytes;
+using kestrune::testing::RowsDifference;
+using kestrune::testing::RowsOf;
 using kestrune::testing::StandardDataCodewords;
+using kestrune::testing::ZxingReadsEmptyMessages;
 
 const std::uint8_t* Bytes(const std::string& s) {
   return reinterpret_cast<const std::uint8_t*>(s.data());
@@ -122,7 +127,19 @@ TEST(RoundTrip, EveryMask) {
 
 TEST(RoundTrip, MixedTextAndTheEmptyMessage) {
   clsQRCode qr;
-  EXPECT_EQ(Decode(qr, "", 0, 2, -1), "");
+  // The empty message: qrcodegen's symbol of no segments at our version,
+  // level and mask is the same, module for module; zxing-cpp 2.2 and later
+  // report no result for a symbol without data, older ones read it as "".
+  const auto empty = qr.EncodeSymbol(nullptr, 0, 0, 2, -1);
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->version, 1);
+  EXPECT_TRUE(empty->segments.empty());
+  const auto theirs = QrcodegenRows("", empty->segments, empty->version, 2, 0);
+  ASSERT_TRUE(theirs);
+  EXPECT_EQ(RowsDifference(RowsOf(*empty), *theirs), "");
+  if (ZxingReadsEmptyMessages()) {
+    EXPECT_EQ(Decode(qr, "", 0, 2, -1), "");
+  }
   EXPECT_EQ(Decode(qr, "0308001000032", 0, 2, -1), "0308001000032");
   // UTF-8 Chinese text is carried partly as Kanji pairs; they come back whole.
   const std::string utf8 = "才能生成\xE8\xB0\xB7\xE6\xAD\x8C URL 的二维码！";

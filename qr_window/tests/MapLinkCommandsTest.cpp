@@ -133,7 +133,9 @@ TEST_F(MapLinkCommandsTest, CopyTheQrText) {
 }
 
 TEST_F(MapLinkCommandsTest, MenuEntriesFollowTheirCommands) {
-  MapLinkCommands commands(form_, *fake_.dialogs, *fake_.clipboard, *fake_.settings, *fake_.shell);
+  // The window's own group: a second one on the same buttons would be a
+  // second handler for each of their events.
+  MapLinkCommands& commands = form_.MapLinks();
   EXPECT_TRUE(commands.PlaceLinkEnabled());
   EXPECT_FALSE(commands.MarkerLinkEnabled());
   form_.Command4.SetEnabled(false);

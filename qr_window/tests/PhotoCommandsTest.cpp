@@ -254,8 +254,9 @@ TEST_F(PhotoCommandsTest, DoubleClickOnTheCoordinateBox) {
 }
 
 TEST_F(PhotoCommandsTest, EnteredCoordinatesBecomeTheCode) {
-  PhotoCommands commands(form_, *fake_.dialogs, *fake_.clipboard, *fake_.shell, *fake_.appFolder,
-                         *fake_.imageProperties);
+  // The window's own group: a second one on the same controls would be a
+  // second handler for each of their events.
+  PhotoCommands& commands = form_.Photo();
   form_.Text2.SetText(u"21.5,110.25"_s);
   fake_.dialogs->AnswerInputBox(QString());
   commands.EnterCoordinates();

@@ -30,9 +30,22 @@ deb=$(ls "$work"/kestrune_*.deb)
 echo "built $(basename "$deb")"
 
 failed=0
+# AppStream 1.0 (Debian 13) warns that the metainfo names no homepage;
+# Kestrune has none to name.  The AppStream step below validates the
+# metainfo itself with that one note lowered to information and every other
+# standing, so lintian's summary of the same validation is left to it
+# there (0.16, Debian 12, knows no such note).
+lowered=()
+suppressed=()
+if [[ $(appstreamcli --version) =~ version:\ ([0-9]+) ]] && [ "${BASH_REMATCH[1]}" -ge 1 ]; then
+  lowered=(--override=url-homepage-missing=info)
+  suppressed=(--suppress-tags appstream-metadata-validation-failed)
+fi
+
 echo "== lintian -I -E --pedantic $(basename "$changes")"
 # lintian's one remark about root goes to standard error; the tags are kept.
-lintian -I -E --pedantic --fail-on error,warning "$changes" 2>/dev/null | tee "$work/lintian.txt" || failed=1
+lintian -I -E --pedantic --fail-on error,warning "${suppressed[@]}" "$changes" 2>/dev/null |
+  tee "$work/lintian.txt" || failed=1
 if grep -q '^[EW]:' "$work/lintian.txt"; then failed=1; fi
 
 echo "== the package's contents"
@@ -51,7 +64,8 @@ for program in usr/lib/kestrune/kestrune usr/lib/kestrune/tool-copy_file_path us
 done
 
 echo "== appstreamcli validate"
-appstreamcli validate --no-net --pedantic "$work"/root/usr/share/metainfo/*.metainfo.xml || failed=1
+appstreamcli validate --no-net --pedantic "${lowered[@]}" \
+  "$work"/root/usr/share/metainfo/*.metainfo.xml || failed=1
 echo "== desktop-file-validate"
 out=$(desktop-file-validate "$work/root/usr/share/applications/kestrune.desktop" 2>&1) || failed=1
 [ -z "$out" ] || { echo "$out"; failed=1; }

@@ -26,7 +26,8 @@ bool WritePhoto(const QString& path, const PhotoTags& tags, PhotoFormat format, 
   picture.fill(QColor(40, 120, 200));
   if (!picture.save(path, format == PhotoFormat::Jpeg ? "JPEG" : "PNG")) return false;
   try {
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    // std::auto_ptr in exiv2 0.27, std::unique_ptr from 0.28 on.
+    auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString(), false);
     image->readMetadata();
     Exiv2::ExifData exif;
     if (tags.make) exif["Exif.Image.Make"] = "Kestrune test";

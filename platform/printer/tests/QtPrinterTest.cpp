@@ -29,6 +29,14 @@ using testing::RenderPdfPage;
 
 constexpr int kDpi = 300;
 constexpr double kPixelMm = 25.4 / kDpi;
+// How far a measured edge may lie from where the page puts it: a pixel of
+// the 300 DPI rendering, and half a pixel more for the renderer, which
+// turns an edge into a whole column of pixels dark once more than half
+// covered.  Qt 6.8 (Debian 13) writes the edges some 0.015 mm off Qt 6.4's
+// (Debian 12), and that moves such a column: 0.110 mm measured where 6.4's
+// PDF measures 0.025 mm, with the same PDF rendering alike in poppler 22.12
+// and 25.03.
+constexpr double kEdgeMm = 1.5 * kPixelMm;
 
 // A code of 5 x 5 modules, dark but for the centre, and a CJK line below.
 LabelPage FramePage(double x, double y) {
@@ -71,9 +79,9 @@ QPointF ExpectFrameAt(const QString& pdf, const PrintOutcome& outcome, double x,
       DarkBoundsMm(sheet, QRectF(topLeft - QPointF(3, 3), bottomRight - QPointF(-3, 0.3)), kDpi);
   EXPECT_TRUE(square.has_value());
   if (!square) return {};
-  EXPECT_NEAR(square->left(), topLeft.x(), kPixelMm);
-  EXPECT_NEAR(square->top(), topLeft.y(), kPixelMm);
-  EXPECT_NEAR(square->right(), bottomRight.x(), kPixelMm);
+  EXPECT_NEAR(square->left(), topLeft.x(), kEdgeMm);
+  EXPECT_NEAR(square->top(), topLeft.y(), kEdgeMm);
+  EXPECT_NEAR(square->right(), bottomRight.x(), kEdgeMm);
   // The white centre module is a hole of one fifth.
   const QPointF centre = (topLeft + bottomRight) / 2;
   const QImage hole = CropMm(sheet, QRectF(centre - QPointF(2, 2), QSizeF(4, 4)), kDpi);

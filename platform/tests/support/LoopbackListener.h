@@ -2,12 +2,16 @@
 #pragma once
 // A TCP socket listening on 127.0.0.1 at a free port that never accepts: a
 // client's handshake completes in the kernel and then nothing ever arrives,
-// the way a hung server behaves.  Close() leaves a port that refuses.
+// the way a hung server behaves.  Close() leaves a port that refuses: it is
+// still held, by a socket bound to it that does not listen, so no other
+// program can start listening there while the test goes on.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 namespace kestrune::testing {
 
@@ -25,20 +29,35 @@ class LoopbackListener {
       port_ = ntohs(address.sin_port);
     }
   }
-  ~LoopbackListener() { Close(); }
+  ~LoopbackListener() {
+    Close();
+    if (held_ >= 0) close(held_);
+  }
   LoopbackListener(const LoopbackListener&) = delete;
   LoopbackListener& operator=(const LoopbackListener&) = delete;
 
   // Stops listening; the port then refuses connections.
   void Close() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ < 0) return;
+    close(fd_);
     fd_ = -1;
+    if (port_ == 0 || held_ >= 0) return;
+    held_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port_));
+    if (held_ >= 0 && bind(held_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+      close(held_);
+      held_ = -1;
+    }
   }
   // The port, or 0 when no socket could be set up.
   int Port() const { return port_; }
 
  private:
   int fd_ = -1;
+  int held_ = -1;  // the port after Close(), bound but not listening
   int port_ = 0;
 };
 

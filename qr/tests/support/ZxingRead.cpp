@@ -3,18 +3,35 @@
 
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
+#if __has_include(<ZXing/Version.h>)
+#include <ZXing/Version.h>  // 2.3 on
+#else
+#include <ZXing/ZXVersion.h>
+#endif
 
 #include <vector>
 
 namespace kestrune::testing {
 
+namespace {
+
+// zxing-cpp 2.2 renamed its DecodeHints to ReaderOptions (the old name is
+// deprecated there); 1.4 has only the old one.
+#if __has_include(<ZXing/ReaderOptions.h>)
+using ReaderOptions = ZXing::ReaderOptions;
+#else
+using ReaderOptions = ZXing::DecodeHints;
+#endif
+
+}  // namespace
+
 std::optional<QrRead> ReadQr(const unsigned char* lum, int width, int height) {
-  ZXing::DecodeHints hints;
+  ReaderOptions hints;
   hints.setFormats(ZXing::BarcodeFormat::QRCode);
   hints.setTryHarder(false);
   hints.setTryRotate(false);
   const ZXing::ImageView view(lum, width, height, ZXing::ImageFormat::Lum);
-  const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+  const auto result = ZXing::ReadBarcode(view, hints);
   if (!result.isValid()) return std::nullopt;
   const auto& bytes = result.bytes();
   return QrRead{std::string(bytes.begin(), bytes.end()), result.ecLevel()};
@@ -44,6 +61,10 @@ std::optional<std::string> ReadQrBytes(const mdlFakeBarCode::Picture& picture, i
   auto read = ReadQr(picture, scale);
   if (!read) return std::nullopt;
   return std::move(read->bytes);
+}
+
+bool ZxingReadsEmptyMessages() {
+  return ZXING_VERSION_MAJOR < 2 || (ZXING_VERSION_MAJOR == 2 && ZXING_VERSION_MINOR < 2);
 }
 
 }  // namespace kestrune::testing

@@ -32,4 +32,11 @@ std::optional<QrRead> ReadQr(const mdlFakeBarCode::Picture& picture, int scale =
 // quiet zone included), drawn at `scale` pixels per module.
 std::optional<std::string> ReadQrBytes(const mdlFakeBarCode::Picture& picture, int scale = 3);
 
+// Whether this zxing-cpp reads a symbol that carries no data (a terminator
+// and pad codewords only, a valid symbol).  From 2.2 on it takes such a
+// result for no result at all, so it cannot confirm an empty message;
+// tests check that symbol against qrcodegen's, module for module, and read
+// it with zxing where zxing can.
+bool ZxingReadsEmptyMessages();
+
 }  // namespace kestrune::testing

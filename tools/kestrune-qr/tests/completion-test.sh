@@ -21,6 +21,9 @@ check() {
   COMPREPLY=()
   _kestrune_qr kestrune-qr "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   for want in "$@"; do
+    # A here-string, not a pipe: grep -q ends at its first match, and under
+    # pipefail a printf still writing into the pipe would die of SIGPIPE
+    # and turn the match into a failure.
     if ! grep -qxF -- "$want" <<<"$(printf '%s\n' "${COMPREPLY[@]}")"; then
       echo "FAIL: '$line' does not offer '$want' (got: ${COMPREPLY[*]})"
       failed=1

@@ -16,11 +16,7 @@
 #include <iconv.h>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
@@ -29,6 +25,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ClipboardOwner.h"
@@ -78,15 +75,30 @@ std::string Cp936(const std::string& utf8) {
   return out;
 }
 
-bool ShowsCode(const Grab& grab, const std::string& bytes) {
-  ZXing::DecodeHints hints;
+// zxing-cpp 2.2 renamed its DecodeHints to ReaderOptions (the old name is
+// deprecated there); 1.4 has only the old one.
+#if __has_include(<ZXing/ReaderOptions.h>)
+using ReaderOptions = ZXing::ReaderOptions;
+#else
+using ReaderOptions = ZXing::DecodeHints;
+#endif
+
+// What zxing-cpp reads in the grab: its bytes, or nothing.  The pixels go
+// to it as luminance, which every version takes alike.
+std::optional<std::string> ReadCode(const Grab& grab) {
+  std::vector<std::uint8_t> lum(grab.pixels.size());
+  for (std::size_t i = 0; i < lum.size(); ++i) {
+    const std::uint32_t p = grab.pixels[i];
+    lum[i] = static_cast<std::uint8_t>(
+        ((p >> 16 & 0xFF) * 299 + (p >> 8 & 0xFF) * 587 + (p & 0xFF) * 114) / 1000);
+  }
+  ReaderOptions hints;
   hints.setFormats(ZXing::BarcodeFormat::QRCode);
-  const ZXing::ImageView view(reinterpret_cast<const std::uint8_t*>(grab.pixels.data()), grab.width,
-                              grab.height, ZXing::ImageFormat::XRGB);
-  const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-  if (!result.isValid()) return false;
+  const ZXing::ImageView view(lum.data(), grab.width, grab.height, ZXing::ImageFormat::Lum);
+  const auto result = ZXing::ReadBarcode(view, hints);
+  if (!result.isValid()) return std::nullopt;
   const auto& read = result.bytes();
-  return std::string(read.begin(), read.end()) == bytes;
+  return std::string(read.begin(), read.end());
 }
 
 // The list box's light grey: the main window is painted where it belongs.
@@ -126,85 +138,132 @@ std::optional<WindowArea> PaintedMainWindow(const XSession& x) {
   return std::nullopt;
 }
 
-// One hand-off: the click, then the code on screen.  Milliseconds, or
-// nothing when the window never showed the text.
-std::optional<double> HandOff(XSession& x, ClipboardOwner& clipboard, const WindowArea& main,
-                              const std::string& text) {
-  if (!clipboard.SetText(text)) return std::nullopt;
+// A step that did not get to its end: what it waited for, for the report.
+struct Failed {
+  std::string step;
+};
+
+// The painted main window once two looks 50 ms apart find it at the same
+// place and size.
+std::optional<WindowArea> SettledMainWindow(XSession& x, ClipboardOwner& clipboard) {
+  std::optional<WindowArea> last;
+  return PollFor<WindowArea>(clipboard, [&]() -> std::optional<WindowArea> {
+    auto now = PaintedMainWindow(x);
+    const bool same = now && last && now->id == last->id && now->x == last->x &&
+                      now->y == last->y && now->width == last->width && now->height == last->height;
+    last = now;
+    if (same) return now;
+    Pause(clipboard, 50);
+    return std::nullopt;
+  });
+}
+
+// One hand-off: the click, then the code on screen.  Milliseconds, or the
+// step that never came: the clipboard taken, a QR window, the code read
+// from it, the code of this text.
+std::variant<double, Failed> HandOff(XSession& x, ClipboardOwner& clipboard, const WindowArea& main,
+                                     const std::string& text) {
+  if (!clipboard.SetText(text)) return Failed{"the clipboard could not be taken"};
   const std::string expected = Cp936(text);
+  bool windowSeen = false;
+  std::optional<std::string> lastRead;
   const Clock::time_point click = Clock::now();
   x.Click(main.x + Px(5400 + 1147), main.y + Px(6720 + 187));
   const auto painted =
       PollFor<Clock::time_point>(clipboard, [&]() -> std::optional<Clock::time_point> {
         const auto qr = x.FindWindow(kQrTitle);
         if (!qr) return std::nullopt;
+        windowSeen = true;
         const Clock::time_point at = Clock::now();
         const auto grab = x.GrabArea(qr->id, 0, 0, qr->width, qr->height);
         clipboard.Serve();
-        if (grab && ShowsCode(*grab, expected)) return at;
+        if (!grab) return std::nullopt;
+        if (auto read = ReadCode(*grab)) lastRead = std::move(read);
+        if (lastRead == expected) return at;
         return std::nullopt;
       });
-  if (!painted) return std::nullopt;
-  return MsSince(click, *painted);
+  if (painted) return MsSince(click, *painted);
+  if (!windowSeen) return Failed{"no QR window appeared after the click"};
+  if (!lastRead) return Failed{"the QR window showed no code zxing-cpp could read"};
+  return Failed{"the QR window showed another text's code (" + std::to_string(lastRead->size()) +
+                " bytes, not " + std::to_string(expected.size()) + ")"};
 }
 
 // Esc on the QR window, then the mouse over the docked strip; back to a
-// painted main window.
-std::optional<WindowArea> BackToMainWindow(XSession& x, ClipboardOwner& clipboard) {
-  const auto qr = x.FindWindow(kQrTitle);
-  if (qr) {
-    x.Focus(qr->id);
-    x.PressKey(0xFF1B);  // XK_Escape
-    const auto closed = PollFor<bool>(clipboard, [&]() -> std::optional<bool> {
-      if (x.FindWindow(kQrTitle)) return std::nullopt;
-      return true;
-    });
-    if (!closed) return std::nullopt;
-  }
-  return PollFor<WindowArea>(clipboard, [&]() -> std::optional<WindowArea> {
+// painted main window, or the step that never came.
+std::variant<WindowArea, Failed> BackToMainWindow(XSession& x, ClipboardOwner& clipboard) {
+  Clock::time_point pressed{};
+  const auto closed = PollFor<bool>(clipboard, [&]() -> std::optional<bool> {
+    const auto qr = x.FindWindow(kQrTitle);
+    if (!qr) return true;
+    // Again every 200 ms while the window stays: a key that came before
+    // the window had the focus is lost.
+    if (Clock::now() - pressed >= std::chrono::milliseconds(200)) {
+      x.Focus(qr->id);
+      x.PressKey(0xFF1B);  // XK_Escape
+      pressed = Clock::now();
+    }
+    return std::nullopt;
+  });
+  if (!closed) return Failed{"Esc did not close the QR window"};
+  const auto main = PollFor<WindowArea>(clipboard, [&]() -> std::optional<WindowArea> {
     x.MoveMouse(3, 3);
     x.MoveMouse(4, 5);
     return PaintedMainWindow(x);
   });
+  if (!main) return Failed{"the mouse on the docked strip did not bring the main window back"};
+  return *main;
 }
 
-bool Run(XSession& x, ClipboardOwner& clipboard, const QString& program, int run, int later,
-         Samples& samples) {
+// One fresh program: its first paint, then 1 + later hand-offs.  Nothing,
+// or what failed.
+std::optional<std::string> Run(XSession& x, ClipboardOwner& clipboard, const QString& program,
+                               int run, int later, Samples& samples) {
   QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", x.Name());
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.remove("WAYLAND_DISPLAY");
-  if (env.value("XDG_RUNTIME_DIR").isEmpty()) {
-    const QString runtime = QDir::temp().filePath("kestrune-measure-runtime");
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert("XDG_RUNTIME_DIR", runtime);
-  }
-  process.setProcessEnvironment(env);
+  process.setProcessEnvironment(x.Environment());
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   const Clock::time_point start = Clock::now();
   process.start(program, {});
+  if (!process.waitForStarted(10000)) {
+    return "the program did not start: " + process.errorString().toStdString();
+  }
+  std::optional<std::string> failed;
   auto main = PollFor<WindowArea>(clipboard, [&] { return PaintedMainWindow(x); });
-  bool ok = main.has_value();
-  if (ok) samples.firstPaint.push_back(MsSince(start, Clock::now()));
-  for (int k = 0; ok && k <= later; ++k) {
+  if (!main) {
+    failed = "the main window did not paint within " + std::to_string(kDeadlineMs) + " ms";
+  } else {
+    samples.firstPaint.push_back(MsSince(start, Clock::now()));
+  }
+  for (int k = 0; !failed && k <= later; ++k) {
+    const std::string which = "hand-off " + std::to_string(k + 1) + ": ";
     if (k > 0) {
-      main = BackToMainWindow(x, clipboard);
-      if (!main) break;
+      auto back = BackToMainWindow(x, clipboard);
+      if (auto* f = std::get_if<Failed>(&back)) {
+        failed = which + f->step;
+        break;
+      }
+      main = std::get<WindowArea>(back);
     }
     Pause(clipboard, kPauseMs);
-    const auto ms = HandOff(x, clipboard, *main, WorkOrderList(run * 10 + k));
-    if (!ms) {
-      ok = false;
+    // Where the window stands now: back from the dock, it is first where
+    // the program put it and then, a moment later, where the window
+    // manager puts it with its frame (openbox: 20 pixels lower).
+    main = SettledMainWindow(x, clipboard);
+    if (!main) {
+      failed = which + "the main window did not stand still";
       break;
     }
-    (k == 0 ? samples.firstHandOff : samples.laterHandOff).push_back(*ms);
+    const auto ms = HandOff(x, clipboard, *main, WorkOrderList(run * 10 + k));
+    if (const auto* f = std::get_if<Failed>(&ms)) {
+      failed = which + f->step;
+      break;
+    }
+    (k == 0 ? samples.firstHandOff : samples.laterHandOff).push_back(std::get<double>(ms));
   }
+  if (process.state() == QProcess::NotRunning && !failed) failed = "the program ended by itself";
   process.kill();
   process.waitForFinished(3000);
-  if (!ok) std::fprintf(stderr, "kestrune_measure: run %d did not show its code\n", run);
-  return ok;
+  return failed;
 }
 
 double Percentile(std::vector<double> values, double p) {
@@ -252,7 +311,8 @@ int main(int argc, char** argv) {
   for (const bool openbox : {false, true}) {
     XSession x(openbox);
     if (!x.Ok()) {
-      std::fprintf(stderr, "kestrune_measure: no display%s\n", openbox ? " with openbox" : "");
+      std::fprintf(stderr, "kestrune_measure: no display%s: %s\n", openbox ? " with openbox" : "",
+                   x.Error().toLocal8Bit().constData());
       return 1;
     }
     ClipboardOwner clipboard(x);
@@ -261,7 +321,12 @@ int main(int argc, char** argv) {
     std::vector<Samples> samples(programs.size());
     for (int run = 0; run < runs; ++run) {
       for (std::size_t p = 0; p < programs.size(); ++p) {
-        if (!Run(x, clipboard, programs[p].second, run, later, samples[p])) ++failures;
+        if (const auto failed = Run(x, clipboard, programs[p].second, run, later, samples[p])) {
+          std::fprintf(stderr, "kestrune_measure: %s, run %d of %s: %s\n",
+                       openbox ? "openbox" : "no window manager", run + 1,
+                       programs[p].second.toLocal8Bit().constData(), failed->c_str());
+          ++failures;
+        }
       }
     }
     for (std::size_t p = 0; p < programs.size(); ++p) {

@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measuring side of an X display: a private Xvfb (with or without
-// openbox), one xcb connection to it, and what a user does on it (move the
-// mouse, click, press a key) through the XTEST extension, so the moment of
-// the click is known to the microsecond.  Windows are found by their title,
-// so the same code works whether a window manager reparents them or not.
+// openbox, started as the tests start theirs), one xcb connection to it, and what a user does on it
+// (move the mouse, click, press a key) through the XTEST extension, so the moment of the click is
+// known to the microsecond.  Windows are found by their title, so the same code works whether a
+// window manager reparents them or not.
 
 #include <xcb/xcb.h>
 
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "XvfbDisplay.h"
 
 namespace kestrune::measure {
 
@@ -32,14 +34,19 @@ struct Grab {
 
 class XSession {
  public:
-  // Starts Xvfb on a free display (and openbox on it when asked), connects.
+  // Starts Xvfb on a free display (and openbox on it when asked) through
+  // the tests' starter, and connects.
   explicit XSession(bool openbox);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
   bool Ok() const { return connection_ != nullptr; }
-  const QString& Name() const { return name_; }  // ":N"
+  // Why there is no session; "" when there is.
+  const QString& Error() const { return error_; }
+  const QString& Name() const { return display_.Name(); }  // ":N"
+  // The environment of a program on this display.
+  QProcessEnvironment Environment() const { return display_.Environment(); }
   xcb_connection_t* Connection() const { return connection_; }
   xcb_window_t Root() const { return root_; }
   xcb_atom_t Atom(const char* name) const;
@@ -55,11 +62,8 @@ class XSession {
   void Focus(xcb_window_t window) const;
 
  private:
-  bool WaitForWindowManager() const;
-
-  QProcess server_;
-  QProcess windowManager_;
-  QString name_;
+  testing::XvfbDisplay display_;
+  QString error_;
   xcb_connection_t* connection_ = nullptr;
   xcb_window_t root_ = 0;
   xcb_atom_t netName_ = 0, utf8_ = 0;

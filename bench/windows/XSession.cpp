@@ -3,9 +3,6 @@
 
 #include <xcb/xtest.h>
 
-#include <QDeadlineTimer>
-#include <QProcessEnvironment>
-#include <QThread>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,23 +21,19 @@ struct Freed {
 }  // namespace
 
 XSession::XSession(bool openbox) {
-  // -displayfd 1: Xvfb picks a free display and writes its number to us.
-  server_.start(
-      "Xvfb", {"-displayfd", "1", "-screen", "0", "1280x800x24", "-dpi", "96", "-nolisten", "tcp"});
-  if (!server_.waitForStarted(10000)) return;
-  QByteArray number;
-  QDeadlineTimer deadline(15000);
-  while (!number.contains('\n') && !deadline.hasExpired()) {
-    server_.waitForReadyRead(200);
-    number += server_.readAllStandardOutput();
+  if (!display_.Ok()) {
+    error_ = display_.Error();
+    return;
   }
-  if (number.trimmed().isEmpty()) return;
-  name_ = ":" + QString::fromLatin1(number.trimmed());
-
+  if (openbox && !display_.StartWindowManager(QStringLiteral("openbox"))) {
+    error_ = display_.Error();
+    return;
+  }
   int screenNumber = 0;
-  xcb_connection_t* connection = xcb_connect(name_.toLatin1().constData(), &screenNumber);
+  xcb_connection_t* connection = xcb_connect(display_.Name().toLatin1().constData(), &screenNumber);
   if (xcb_connection_has_error(connection)) {
     xcb_disconnect(connection);
+    error_ = QStringLiteral("no connection to ") + display_.Name();
     return;
   }
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
@@ -49,30 +42,11 @@ XSession::XSession(bool openbox) {
   connection_ = connection;
   netName_ = Atom("_NET_WM_NAME");
   utf8_ = Atom("UTF8_STRING");
-
-  if (openbox) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", name_);
-    windowManager_.setProcessEnvironment(env);
-    windowManager_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    windowManager_.start("openbox", {"--sm-disable"});
-    if (!windowManager_.waitForStarted(10000) || !WaitForWindowManager()) {
-      xcb_disconnect(connection_);
-      connection_ = nullptr;
-    }
-  }
 }
 
+// The display ends what it started (openbox, then Xvfb) after this.
 XSession::~XSession() {
   if (connection_) xcb_disconnect(connection_);
-  for (QProcess* process : {&windowManager_, &server_}) {
-    if (process->state() == QProcess::NotRunning) continue;
-    process->terminate();
-    if (!process->waitForFinished(3000)) {
-      process->kill();
-      process->waitForFinished(3000);
-    }
-  }
 }
 
 xcb_atom_t XSession::Atom(const char* name) const {
@@ -81,20 +55,6 @@ xcb_atom_t XSession::Atom(const char* name) const {
       xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
       nullptr)};
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
-
-// A window manager that has taken over the screen names itself on the root.
-bool XSession::WaitForWindowManager() const {
-  const xcb_atom_t check = Atom("_NET_SUPPORTING_WM_CHECK");
-  QDeadlineTimer deadline(15000);
-  while (!deadline.hasExpired()) {
-    Freed<xcb_get_property_reply_t> reply{xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, root_, check, XCB_ATOM_WINDOW, 0, 1),
-        nullptr)};
-    if (reply && xcb_get_property_value_length(reply.reply) == 4) return true;
-    QThread::msleep(5);
-  }
-  return false;
 }
 
 std::optional<WindowArea> XSession::FindWindow(const std::string& prefix) const {
