@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -22,6 +21,7 @@
 #include <QThread>
 #include <functional>
 
+#include "Poll.h"
 #include "XvfbDisplay.h"
 
 namespace kestrune {
@@ -34,28 +34,18 @@ int Px(int twips) {
   return (twips * 96 + 720) / 1440;
 }
 
+// What XvfbDisplay::StartWindowManager() starts.
 struct WindowManager {
   const char* name;
-  QString binary;  // must be installed
-  QString program;
-  QStringList arguments;
 };
 
 void PrintTo(const WindowManager& manager, std::ostream* out) {
   *out << manager.name;
 }
 
-// Waits for `condition`, up to timeoutMs or until `hopeless` says it cannot
-// come any more.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs,
-               const std::function<bool()>& hopeless = {}) {
-  QDeadlineTimer deadline(timeoutMs);
-  while (!deadline.hasExpired()) {
-    if (condition()) return true;
-    if (hopeless && hopeless()) return condition();
-    QThread::msleep(50);
-  }
-  return condition();
+// Each step waits for what it expects, checking every 50 ms.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  return testing::PollUntil(condition, timeoutMs, 50);
 }
 
 class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
@@ -217,10 +207,7 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
 
   void StartWindowManager() {
     const WindowManager& manager = GetParam();
-    ASSERT_FALSE(QStandardPaths::findExecutable(manager.binary).isEmpty())
-        << manager.binary.toStdString()
-        << " is not installed: scripts/install-deps test installs it";
-    ASSERT_TRUE(display_.Ok()) << "Xvfb did not start";
+    ASSERT_TRUE(display_.Ok()) << "Xvfb did not start: " << display_.Error().toStdString();
     ASSERT_TRUE(home_.isValid());
     // Settings and sockets of the window manager's own, apart from those of
     // the other tests running at the same time.
@@ -238,26 +225,21 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
       FAIL() << "cannot write kwinrc";
     }
     kwinrc.close();
+    ASSERT_TRUE(display_.StartWindowManager(QString::fromLatin1(manager.name)))
+        << display_.Error().toStdString();
     // Ready once it answers: two workspaces asked for and granted (xfwm4
-    // and marco keep their four).  Under heavy load a window manager now
-    // and then fails to connect to the new display and ends at once; it is
-    // started again then, once.
-    bool ready = false;
-    for (int attempt = 0; attempt < 2 && !ready; ++attempt) {
-      QProcess& process = display_.Start(manager.program, manager.arguments);
-      ready = WaitUntil(
-          [&] {
-            if (!display_.Run("wmctrl", {"-m"}).isEmpty() &&
-                RootCardinal("_NET_NUMBER_OF_DESKTOPS") >= 2) {
-              return true;
-            }
-            if (process.state() == QProcess::NotRunning) return false;
-            display_.Run("wmctrl", {"-n", "2"});
-            return false;
-          },
-          30000, [&] { return process.state() == QProcess::NotRunning; });
-    }
-    ASSERT_TRUE(ready) << manager.name << " did not start or does not give two workspaces (Xvfb "
+    // and marco keep their four).
+    const bool ready = WaitUntil(
+        [&] {
+          if (!display_.Run("wmctrl", {"-m"}).isEmpty() &&
+              RootCardinal("_NET_NUMBER_OF_DESKTOPS") >= 2) {
+            return true;
+          }
+          display_.Run("wmctrl", {"-n", "2"});
+          return false;
+        },
+        30000);
+    ASSERT_TRUE(ready) << manager.name << " does not give two workspaces (Xvfb "
                        << (display_.ServerRunning() ? "running" : "gone") << ")";
   }
 
@@ -394,22 +376,13 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
   EXPECT_EQ(program_->state(), QProcess::Running);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , WindowManagerTest,
-    ::testing::Values(
-        WindowManager{"openbox", u"openbox"_s, u"openbox"_s, {}},
-        WindowManager{
-            "mutter", u"mutter"_s, u"dbus-run-session"_s, {"--", "mutter", "--replace", "--x11"}},
-        WindowManager{
-            "kwin_x11", u"kwin_x11"_s, u"dbus-run-session"_s, {"--", "kwin_x11", "--replace"}},
-        WindowManager{"xfwm4",
-                      u"xfwm4"_s,
-                      u"dbus-run-session"_s,
-                      {"--", "xfwm4", "--replace", "--compositor=off"}},
-        WindowManager{"marco", u"marco"_s, u"dbus-run-session"_s, {"--", "marco", "--replace"}}),
-    [](const ::testing::TestParamInfo<WindowManager>& info) {
-      return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(, WindowManagerTest,
+                         ::testing::Values(WindowManager{"openbox"}, WindowManager{"mutter"},
+                                           WindowManager{"kwin_x11"}, WindowManager{"xfwm4"},
+                                           WindowManager{"marco"}),
+                         [](const ::testing::TestParamInfo<WindowManager>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Two monitors side by side (xrandr --setmonitor), the left one lower down:
 // the strip stands at the corner of the monitor that holds the window, and
@@ -453,9 +426,7 @@ TEST_P(TwoMonitorsTest, StripAndRestoreOnTheWindowsMonitor) {
   EXPECT_TRUE(RestoredToStay(640, 0)) << wm << ": " << Describe(main_);
 }
 
-INSTANTIATE_TEST_SUITE_P(, TwoMonitorsTest,
-                         ::testing::Values(WindowManager{
-                             "openbox", u"openbox"_s, u"openbox"_s, {}}),
+INSTANTIATE_TEST_SUITE_P(, TwoMonitorsTest, ::testing::Values(WindowManager{"openbox"}),
                          [](const ::testing::TestParamInfo<WindowManager>& info) {
                            return std::string(info.param.name);
                          });

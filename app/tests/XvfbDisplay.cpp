@@ -293,38 +293,47 @@ bool XvfbDisplay::StartWindowManager(const QString& name, int timeoutMs) {
     error_ = name + u" is not installed: scripts/install-deps test installs it"_s;
     return false;
   }
-  QString program = name;
-  QStringList arguments;
-  if (name == u"mutter"_s) {
-    program = u"dbus-run-session"_s;
-    arguments = {u"--"_s, u"mutter"_s, u"--replace"_s, u"--x11"_s};
-  } else if (name == u"kwin_x11"_s) {
-    program = u"dbus-run-session"_s;
-    arguments = {u"--"_s, u"kwin_x11"_s, u"--replace"_s};
+  // All but openbox want a D-Bus session of their own; xfwm4 runs with its
+  // compositor off.
+  QString program = u"dbus-run-session"_s;
+  QStringList arguments = {u"--"_s, name, u"--replace"_s};
+  if (name == u"openbox"_s) {
+    program = name;
+    arguments.clear();
+  } else if (name == u"mutter"_s) {
+    arguments << u"--x11"_s;
+  } else if (name == u"xfwm4"_s) {
+    arguments << u"--compositor=off"_s;
   }
-  QProcess& manager = Start(program, arguments);
-  // waitForFinished(0) lets QProcess see an end that no event loop here
-  // would tell it of.
-  const bool ready = PollUntil(
-      [&] {
-        return manager.waitForFinished(0) || manager.state() != QProcess::Running ||
-               WindowManagerReady();
-      },
-      timeoutMs, 50);
-  if (ready && manager.state() == QProcess::Running) {
-    error_.clear();
-    return true;
+  // Under heavy load a window manager now and then fails to connect to the
+  // new display and ends at once; it is started again then, once.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    QProcess& manager = Start(program, arguments);
+    // waitForFinished(0) lets QProcess see an end that no event loop here
+    // would tell it of.
+    const bool ready = PollUntil(
+        [&] {
+          return manager.waitForFinished(0) || manager.state() != QProcess::Running ||
+                 WindowManagerReady();
+        },
+        timeoutMs, 50);
+    if (ready && manager.state() == QProcess::Running) {
+      error_.clear();
+      return true;
+    }
+    error_ =
+        name +
+        (manager.state() == QProcess::Running
+             ? u" did not manage the screen within "_s + QString::number(timeoutMs) + u" ms ("_s +
+                   WindowManagerState() + u')'
+             : u" ended: "_s + manager.errorString() + u", exit code "_s +
+                   QString::number(manager.exitCode()) +
+                   (manager.exitStatus() == QProcess::CrashExit ? u" (crashed)"_s : u""_s) +
+                   u": "_s + QString::fromLocal8Bit(manager.readAllStandardOutput().right(2000)));
+    error_ += ServerRunning() ? u" (Xvfb running)"_s : u" (Xvfb gone)"_s;
+    // One that runs and never got there is not started a second time.
+    if (manager.state() == QProcess::Running || !ServerRunning()) break;
   }
-  error_ =
-      name +
-      (manager.state() == QProcess::Running
-           ? u" did not manage the screen within "_s + QString::number(timeoutMs) + u" ms ("_s +
-                 WindowManagerState() + u')'
-           : u" ended: "_s + manager.errorString() + u", exit code "_s +
-                 QString::number(manager.exitCode()) +
-                 (manager.exitStatus() == QProcess::CrashExit ? u" (crashed)"_s : u""_s) + u": "_s +
-                 QString::fromLocal8Bit(manager.readAllStandardOutput().right(2000)));
-  error_ += ServerRunning() ? u" (Xvfb running)"_s : u" (Xvfb gone)"_s;
   return false;
 }
 

@@ -55,11 +55,12 @@ class XvfbDisplay {
   // (xdotool's search), waiting up to timeoutMs; "" when none came.
   QString WaitForWindow(const QString& pattern, int timeoutMs);
 
-  // Starts a window manager, "openbox", "mutter" or "kwin_x11" (the latter
-  // two under a D-Bus session of their own), and waits up to timeoutMs until
-  // it manages the screen: it owns the WM_S0 selection and its
-  // _NET_SUPPORTING_WM_CHECK window names itself.  False (Error() says why)
-  // when it is not installed, ended, or never got there.
+  // Starts a window manager, "openbox", "mutter", "kwin_x11", "xfwm4" or
+  // "marco" (all but openbox under a D-Bus session of their own), and waits
+  // up to timeoutMs until it manages the screen: it owns the WM_S0
+  // selection and its _NET_SUPPORTING_WM_CHECK window names itself.  One
+  // that ends before that is started once more.  False (Error() says why)
+  // when it is not installed, ended twice, or never got there.
   bool StartWindowManager(const QString& name, int timeoutMs = 30000);
   // Whether a window manager manages the screen now, as above.
   bool WindowManagerReady();

@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
-#include <functional>
 
+#include "Poll.h"
 #include "XvfbDisplay.h"
 
 namespace kestrune {
@@ -26,14 +24,6 @@ QStringList WindowsOf(testing::XvfbDisplay& display, qint64 pid) {
   const QByteArray ids = display.Run(
       u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)}, 5000);
   return QString::fromLatin1(ids).split(u'\n', Qt::SkipEmptyParts);
-}
-
-// Polls `done` every 50 ms until it holds or `ms` have passed; whether it held.
-bool PollFor(int ms, const std::function<bool()>& done) {
-  for (QDeadlineTimer deadline(ms);; QThread::msleep(50)) {
-    if (done()) return true;
-    if (deadline.hasExpired()) return false;
-  }
 }
 
 TEST(PathCopierTest, ChosenPathOutlivesTheDialogUntilAnotherOwnerComes) {
@@ -57,36 +47,43 @@ TEST(PathCopierTest, ChosenPathOutlivesTheDialogUntilAnotherOwnerComes) {
   ASSERT_TRUE(tool.waitForStarted(10000));
 
   QStringList windows;
-  ASSERT_TRUE(PollFor(20000, [&] {
-    windows = WindowsOf(display, tool.processId());
-    return !windows.isEmpty();
-  })) << "no dialog appeared";
+  ASSERT_TRUE(testing::PollUntil(
+      [&] {
+        windows = WindowsOf(display, tool.processId());
+        return !windows.isEmpty();
+      },
+      20000, 50))
+      << "no dialog appeared";
   const QString dialog = windows.first();
   // The keys go to the window that has the focus: wait until the dialog has it.
-  ASSERT_TRUE(PollFor(10000, [&] {
-    display.Run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, dialog});
-    return QString::fromLatin1(display.Run(u"xdotool"_s, {u"getwindowfocus"_s})).trimmed() ==
-           dialog;
-  })) << "the dialog never had the focus";
+  ASSERT_TRUE(testing::PollUntil(
+      [&] {
+        display.Run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, dialog});
+        return QString::fromLatin1(display.Run(u"xdotool"_s, {u"getwindowfocus"_s})).trimmed() ==
+               dialog;
+      },
+      10000, 50))
+      << "the dialog never had the focus";
   display.Run(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"15"_s, photo});
   display.Run(u"xdotool"_s, {u"key"_s, u"Return"_s});
 
   // The dialog goes; a completion list may take the first Return, so a
   // dialog still there a second later gets another.
   const auto dialogGone = [&] { return WindowsOf(display, tool.processId()).isEmpty(); };
-  for (int tries = 0; tries < 10 && !PollFor(1000, dialogGone); ++tries) {
+  for (int tries = 0; tries < 10 && !testing::PollUntil(dialogGone, 1000, 50); ++tries) {
     display.Run(u"xdotool"_s, {u"key"_s, u"Return"_s});
   }
   ASSERT_TRUE(dialogGone()) << "the dialog stayed";
 
   // The tool owns the clipboard now: another program pastes the path.
   QString pasted;
-  EXPECT_TRUE(PollFor(10000,
-                      [&] {
-                        pasted = QString::fromUtf8(display.Run(
-                            u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}, 5000));
-                        return pasted == photo;
-                      }))
+  EXPECT_TRUE(testing::PollUntil(
+      [&] {
+        pasted = QString::fromUtf8(
+            display.Run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}, 5000));
+        return pasted == photo;
+      },
+      10000, 50))
       << "pasted: " << pasted.toStdString();
   ASSERT_EQ(tool.state(), QProcess::Running) << "the tool ended with its window";
 

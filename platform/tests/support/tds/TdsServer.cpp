@@ -374,7 +374,7 @@ class TdsServer::Client {
                            LoginField(body, 48),
                            LoginField(body, 52),
                            LoginField(body, 68),
-                           server_.port_,
+                           server_.Port(),
                            0,
                            0};
     login.tdsVersion = reader.U32();
@@ -1130,17 +1130,7 @@ class TdsServer::Client {
 
 TdsServer::TdsServer(Column column) {
   store_.column = column;
-  fd_ = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
-      listen(fd_, 64) == 0 &&
-      getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-    port_ = ntohs(address.sin_port);
-    acceptor_ = std::thread([this] { Serve(); });
-  }
+  if (listener_.Port() != 0) acceptor_ = std::thread([this] { Serve(); });
 }
 
 TdsServer::~TdsServer() {
@@ -1149,15 +1139,14 @@ TdsServer::~TdsServer() {
     stopping_ = true;
     for (const int client : clients_) shutdown(client, SHUT_RDWR);
   }
-  if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);  // wakes accept()
+  if (listener_.Fd() >= 0) shutdown(listener_.Fd(), SHUT_RDWR);  // wakes accept()
   if (acceptor_.joinable()) acceptor_.join();
   for (std::thread& thread : threads_) thread.join();
-  if (fd_ >= 0) close(fd_);
 }
 
 void TdsServer::Serve() {
   for (int id = 51;; ++id) {
-    const int client = accept(fd_, nullptr, nullptr);
+    const int client = accept(listener_.Fd(), nullptr, nullptr);
     if (client < 0) return;
     const std::lock_guard lock(mutex_);
     if (stopping_) {
@@ -1178,7 +1167,7 @@ void TdsServer::Serve() {
 }
 
 QString TdsServer::DataSource() const {
-  return u"127.0.0.1,"_s + QString::number(port_);
+  return u"127.0.0.1,"_s + QString::number(listener_.Port());
 }
 
 void TdsServer::SetColumn(Column column) {

@@ -31,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackListener.h"
+
 namespace kestrune::testing {
 
 class TdsServer {
@@ -91,7 +93,7 @@ class TdsServer {
   TdsServer(const TdsServer&) = delete;
   TdsServer& operator=(const TdsServer&) = delete;
 
-  int Port() const { return port_; }
+  int Port() const { return listener_.Port(); }
   // "127.0.0.1,port", the board's data source for this server.
   QString DataSource() const;
 
@@ -135,8 +137,7 @@ class TdsServer {
 
   void Serve();
 
-  int fd_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_{64};
   std::thread acceptor_;
   mutable std::mutex mutex_;
   std::condition_variable unlocked_;
