@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstring>
 
 #include "Poll.h"
@@ -259,7 +260,27 @@ QString XvfbDisplay::WaitForWindow(const QString& pattern, int timeoutMs) {
       [&] {
         const QByteArray ids =
             Run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, pattern}, 5000);
-        first = QString::fromLatin1(ids).section(u'\n', 0, 0).trimmed();
+        QStringList found;
+        for (const QByteArray& id : ids.split('\n')) {
+          if (!id.trimmed().isEmpty()) found.push_back(QString::fromLatin1(id.trimmed()));
+        }
+        first.clear();
+        for (const QString& id : found) {
+          // A frame holds the window it is titled after: that one is meant.
+          // xwininfo names the parent first, then the children.
+          const QByteArray tree = Run(u"xwininfo"_s, {u"-children"_s, u"-id"_s, id}, 5000);
+          const qsizetype parentAt = tree.indexOf("Parent window id:");
+          const QByteArray children =
+              parentAt < 0 ? QByteArray() : tree.mid(tree.indexOf('\n', parentAt) + 1);
+          const bool frame = std::any_of(found.begin(), found.end(), [&](const QString& other) {
+            return other != id &&
+                   children.contains(u"0x%1 "_s.arg(other.toULong(), 0, 16).toLatin1());
+          });
+          if (!frame) {
+            first = id;
+            break;
+          }
+        }
         return !first.isEmpty();
       },
       timeoutMs, 100);
