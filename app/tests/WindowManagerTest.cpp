@@ -400,8 +400,15 @@ INSTANTIATE_TEST_SUITE_P(
         WindowManager{"openbox", u"openbox"_s, u"openbox"_s, {}},
         WindowManager{
             "mutter", u"mutter"_s, u"dbus-run-session"_s, {"--", "mutter", "--replace", "--x11"}},
+        // KWin 6 has its shortcuts, Alt+Tab among them, from a daemon of
+        // their own that the Plasma desktop starts (KWin 5 from D-Bus).
         WindowManager{
-            "kwin_x11", u"kwin_x11"_s, u"dbus-run-session"_s, {"--", "kwin_x11", "--replace"}},
+            "kwin_x11",
+            u"kwin_x11"_s,
+            u"dbus-run-session"_s,
+            {"--", "sh", "-c",
+             "for d in /usr/lib/*/libexec/kglobalacceld; do [ -x \"$d\" ] && \"$d\" & done;"
+             " exec kwin_x11 --replace"}},
         WindowManager{"xfwm4",
                       u"xfwm4"_s,
                       u"dbus-run-session"_s,
