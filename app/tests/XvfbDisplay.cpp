@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstring>
 
 #include "Poll.h"
@@ -259,7 +260,27 @@ QString XvfbDisplay::WaitForWindow(const QString& pattern, int timeoutMs) {
       [&] {
         const QByteArray ids =
             Run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, pattern}, 5000);
-        first = QString::fromLatin1(ids).section(u'\n', 0, 0).trimmed();
+        QStringList found;
+        for (const QByteArray& id : ids.split('\n')) {
+          if (!id.trimmed().isEmpty()) found.push_back(QString::fromLatin1(id.trimmed()));
+        }
+        first.clear();
+        for (const QString& id : found) {
+          // A frame holds the window it is titled after: that one is meant.
+          // xwininfo names the parent first, then the children.
+          const QByteArray tree = Run(u"xwininfo"_s, {u"-children"_s, u"-id"_s, id}, 5000);
+          const qsizetype parentAt = tree.indexOf("Parent window id:");
+          const QByteArray children =
+              parentAt < 0 ? QByteArray() : tree.mid(tree.indexOf('\n', parentAt) + 1);
+          const bool frame = std::any_of(found.begin(), found.end(), [&](const QString& other) {
+            return other != id &&
+                   children.contains(u"0x%1 "_s.arg(other.toULong(), 0, 16).toLatin1());
+          });
+          if (!frame) {
+            first = id;
+            break;
+          }
+        }
         return !first.isEmpty();
       },
       timeoutMs, 100);
@@ -304,6 +325,12 @@ bool XvfbDisplay::StartWindowManager(const QString& name, int timeoutMs) {
     arguments << u"--x11"_s;
   } else if (name == u"xfwm4"_s) {
     arguments << u"--compositor=off"_s;
+  } else if (name == u"kwin_x11"_s) {
+    // KWin 6 has its shortcuts, Alt+Tab among them, from a daemon of their
+    // own that the Plasma desktop starts (KWin 5 from D-Bus).
+    arguments = {u"--"_s, u"sh"_s, u"-c"_s,
+                 u"for d in /usr/lib/*/libexec/kglobalacceld; do [ -x \"$d\" ] && \"$d\" & done;"
+                 u" exec kwin_x11 --replace"_s};
   }
   // Under heavy load a window manager now and then fails to connect to the
   // new display and ends at once; it is started again then, once.

@@ -52,7 +52,10 @@ class XvfbDisplay {
   QByteArray Run(const QString& program, const QStringList& arguments, int timeoutMs = 15000);
 
   // The id of the first visible window whose name matches `pattern`
-  // (xdotool's search), waiting up to timeoutMs; "" when none came.
+  // (xdotool's search), waiting up to timeoutMs; "" when none came.  A
+  // frame that the window manager titled like the window it holds (mutter
+  // 48 draws its frames in a client of its own) is passed over for that
+  // window.
   QString WaitForWindow(const QString& pattern, int timeoutMs);
 
   // Starts a window manager, "openbox", "mutter", "kwin_x11", "xfwm4" or

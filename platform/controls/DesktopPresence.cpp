@@ -74,7 +74,14 @@ bool DesktopPresence::OnScreen() const {
   if (!window_.isVisible()) return false;
   // On X11 the server's word: Qt takes the window for shown as soon as it
   // asked, and for minimised before the window manager has done it.
-  if (OnX11()) return ViewableOnScreen(window_);
+  if (OnX11()) {
+    if (!ViewableOnScreen(window_)) return false;
+    // KWin leaves a window kept on top on the shown desktop, but takes the
+    // keyboard from it: unless the user has gone back to it, it counts as
+    // put away with the rest, so that the strip stands in for it and brings
+    // it back with the keyboard.
+    return window_.isActiveWindow() || !ShowingDesktop();
+  }
   return !window_.isMinimized();
 }
 

@@ -128,19 +128,20 @@ void ShowOnAllWorkspaces(QWidget& window) {
   xcb_flush(connection);
 }
 
+bool ShowingDesktop() {
+  xcb_connection_t* connection = X11Connection();
+  if (!connection) return false;
+  const xcb_atom_t showing = Atom(connection, "_NET_SHOWING_DESKTOP");
+  if (showing == XCB_ATOM_NONE) return false;
+  const std::vector<std::uint32_t> on = Cardinals(connection, RootOf(connection), showing);
+  return !on.empty() && on.front() != 0;
+}
+
 void EndShowingDesktop() {
   xcb_connection_t* connection = X11Connection();
   if (!connection) return;
   const xcb_atom_t showing = Atom(connection, "_NET_SHOWING_DESKTOP");
-  if (showing == XCB_ATOM_NONE) return;
-  const xcb_get_property_cookie_t cookie =
-      xcb_get_property(connection, 0, RootOf(connection), showing, XCB_ATOM_CARDINAL, 0, 1);
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
-  if (!reply) return;
-  const bool on = xcb_get_property_value_length(reply) >= 4 &&
-                  *static_cast<const std::uint32_t*>(xcb_get_property_value(reply)) != 0;
-  std::free(reply);
-  if (!on) return;
+  if (showing == XCB_ATOM_NONE || !ShowingDesktop()) return;
   AskWindowManager(connection, RootOf(connection), showing, {0, 1});
   xcb_flush(connection);
 }

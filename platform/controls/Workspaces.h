@@ -24,6 +24,10 @@ void ShowOnAllWorkspaces(QWidget& window);
 // window shown now is really seen instead of being hidden with the rest.
 void EndShowingDesktop();
 
+// True while the window manager shows the desktop (_NET_SHOWING_DESKTOP);
+// always false off X11.
+bool ShowingDesktop();
+
 // True when the screen shows `window`: mapped inside a mapped frame, and
 // neither iconic nor hidden for the window manager; always true off X11.
 bool ViewableOnScreen(QWidget& window);
