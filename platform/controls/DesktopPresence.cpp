@@ -77,10 +77,11 @@ bool DesktopPresence::OnScreen() const {
   if (OnX11()) {
     if (!ViewableOnScreen(window_)) return false;
     // KWin leaves a window kept on top on the shown desktop, but takes the
-    // keyboard from it: unless the user has gone back to it, it counts as
+    // keyboard from it: unless the user has gone back to one of the
+    // program's windows (this one, or a dialog open over it), it counts as
     // put away with the rest, so that the strip stands in for it and brings
     // it back with the keyboard.
-    return window_.isActiveWindow() || !ShowingDesktop();
+    return QApplication::activeWindow() != nullptr || !ShowingDesktop();
   }
   return !window_.isMinimized();
 }
