@@ -24,7 +24,19 @@ tar -C "$source_folder" --exclude='./build*' --exclude='./obj-*' --exclude=./.gi
 echo "== dpkg-buildpackage -us -uc -b"
 (cd "$work/kestrune" &&
   DEB_BUILD_OPTIONS="parallel=${KESTRUNE_PACKAGE_JOBS:-4}" dpkg-buildpackage -us -uc -b) \
-  >"$work/build.log" 2>&1 || { tail -50 "$work/build.log"; echo "check-package: build failed" >&2; exit 1; }
+  >"$work/build.log" 2>&1 &
+builder=$!
+# The build's own output goes to its log; a line every 15 seconds says that
+# it is still going and how far it got.
+started=$SECONDS
+while kill -0 "$builder" 2>/dev/null; do
+  for _ in $(seq 30); do kill -0 "$builder" 2>/dev/null && sleep 0.5; done
+  if kill -0 "$builder" 2>/dev/null; then
+    step=$(grep -o '^\[[0-9]*/[0-9]*\]' "$work/build.log" | tail -n 1 || true)
+    echo "building the package: $((SECONDS - started)) s ${step:+(compiled $step)}"
+  fi
+done
+wait "$builder" || { tail -50 "$work/build.log"; echo "check-package: build failed" >&2; exit 1; }
 changes=$(ls "$work"/kestrune_*.changes)
 deb=$(ls "$work"/kestrune_*.deb)
 echo "built $(basename "$deb")"
