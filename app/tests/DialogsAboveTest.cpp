@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPointer>
 #include <QRegularExpression>
@@ -22,6 +23,7 @@
 
 #include "FakePlatform.h"
 #include "Form1.h"
+#include "PageCommands.h"
 #include "PhotoCommands.h"
 #include "Poll.h"
 #include "QtDialogs.h"
@@ -82,7 +84,15 @@ struct Seen {
   bool above = false;    // stacked above the main window
   bool focused = false;  // the window with the keyboard
   double shown = 0;
+  int width = 0;      // as the window manager shows it
+  int titleRoom = 0;  // what the title needs: its width in bold and the bar's buttons
 };
+
+int TitleRoom(const QWidget& dialog) {
+  QFont bold = dialog.font();
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 160;
+}
 
 // Inside the event loop of each dialog that opens: waits until it stands
 // above `main` and has the keyboard (5 s at most), notes what it found,
@@ -110,8 +120,12 @@ class DialogWatch {
       current_ = dialog;
       deadline_ = QDeadlineTimer(5000);
     }
-    Seen now{dialog->windowTitle(), StackedAbove(*dialog, main_),
-             QApplication::activeWindow() == dialog, ShownShare(*dialog)};
+    Seen now{dialog->windowTitle(),
+             StackedAbove(*dialog, main_),
+             QApplication::activeWindow() == dialog,
+             ShownShare(*dialog),
+             dialog->frameGeometry().width(),
+             TitleRoom(*dialog)};
     const bool ready = now.above && now.focused && now.shown > 0.95;
     if (!ready && !deadline_.hasExpired()) return;
     seen.push_back(now);
@@ -214,6 +228,17 @@ TEST(DialogsAboveTest, DialogsStandAboveTheRestoredMainWindowAndTakeTheKeyboard)
        },
        {{{u"key"_s, u"ctrl+a"_s}, Type(folder.filePath(u"code.png"_s)), kReturn}},
        [](Form1&, FakePlatform&) {}},
+      {"the QR window's short message with the QR window active",
+       Opener::QrWindow,
+       Active::Opener,
+       true,
+       [](Form1& form, Dialogs&) {
+         Form41& qr = *form.QrWindow().IfLoaded();
+         qr.Text2.SetText(u"21.5,110.25"_s);
+         qr.Pages().Command3_Click();
+       },
+       {{kReturn}},
+       [](Form1&, FakePlatform& fake) { EXPECT_EQ(fake.clipboard->GetText(), u"21.5,110.25"_s); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -268,6 +293,7 @@ TEST(DialogsAboveTest, DialogsStandAboveTheRestoredMainWindowAndTakeTheKeyboard)
       EXPECT_TRUE(seen.above) << "stacked under the main window";
       EXPECT_TRUE(seen.focused) << "without the keyboard";
       EXPECT_GT(seen.shown, 0.95) << "covered on the screen";
+      EXPECT_GE(seen.width, seen.titleRoom) << "too narrow for its title";
     }
     c.check(form, fake);
   }
