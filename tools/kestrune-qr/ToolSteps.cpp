@@ -59,6 +59,7 @@ TextEncoder::TextEncoder(const ToolOptions& options) : options_(options) {
   // Without --strict-version a version is the smallest allowed, as in
   // qrencode: the text is refused only where no version fits it.
   fitVersion_ = options.strictVersion ? options.version : 0;
+  qr_.SetByteModeOnly(options.byteMode);
 }
 
 bool TextEncoder::Encode(const std::string& bytes, Encoded& encoded, std::string& why) {
@@ -89,6 +90,7 @@ bool TextEncoder::Encode(const std::string& bytes, Encoded& encoded, std::string
               : FitMessage(needed, {});
     return false;
   }
+  encoded.version = VersionOf(encoded, picture);
   if (options_.type) {
     if (!picture) {
       const int side = encoded.symbol->Side() + 3;
@@ -131,13 +133,35 @@ bool TextEncoder::EncodeAt(const std::uint8_t* data, std::int32_t length, int ve
   return picture != nullptr;
 }
 
+static void UpperCaseLetters(std::string& bytes, const ToolOptions& options) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    // A double-byte character keeps its trail byte, which may be a letter:
+    // code page 936's when it is the encoding, Shift JIS Kanji under -k
+    // (the ranges qrencode takes for Kanji).  Raw bytes otherwise are
+    // upper-cased one by one, as qrencode does.
+    const unsigned word = c << 8 | next;
+    const bool pair =
+        (options.encoding == InputEncoding::kAnsi && c >= 0x81 && c <= 0xFE && next != 0) ||
+        (options.kanji &&
+         ((word >= 0x8140 && word <= 0x9FFC) || (word >= 0xE040 && word <= 0xEBBF)));
+    if (pair) {
+      ++i;
+    } else if (c >= 'a' && c <= 'z') {
+      bytes[i] = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+}
+
 bool EncodeText(const std::string& input, const ToolOptions& options, TextEncoder& encoder,
                 Encoded& encoded, ByteSink& err, const std::string& where) {
-  const SymbolBytes converted = ToSymbolBytes(input, options.encoding);
+  SymbolBytes converted = ToSymbolBytes(input, options.encoding);
   if (converted.Replaced()) {
     Report(err, where, ReplacementNotice(converted, options.encoding, options.lossy));
     if (!options.lossy) return false;
   }
+  if (options.ignoreCase && !options.byteMode) UpperCaseLetters(converted.bytes, options);
   std::string why;
   if (!encoder.Encode(converted.bytes, encoded, why)) {
     Report(err, where, why);
@@ -169,10 +193,16 @@ bool WriteOutputs(const Encoded& encoded, const ToolOptions& options, const std:
     Report(err, where, "cannot write standard output");
     return false;
   }
-  if (!toFile || !encoded.picture) return true;
-  if (std::string error; !WriteFileAtomically(file, bytes, error, deferred)) {
-    Report(err, where, "cannot write " + EscapedArgument(file) + ": " + error);
-    return false;
+  if (toFile && encoded.picture) {
+    if (std::string error; !WriteFileAtomically(file, bytes, error, deferred)) {
+      Report(err, where, "cannot write " + EscapedArgument(file) + ": " + error);
+      return false;
+    }
+  }
+  // qrencode's words, so that what reads them keeps working.
+  if (options.verbose) {
+    err.Write("File: " + (toFile ? EscapedArgument(file) : std::string("(stdout)")) +
+              ", Version: " + std::to_string(encoded.version) + "\n");
   }
   return true;
 }
