@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LabelSheets.h"
 
-#include "QrOptions.h"
+#include "EncodeOptions.h"
 #include "SymbolImage.h"
 #include "clsQRCode.h"
 
