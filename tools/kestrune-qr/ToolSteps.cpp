@@ -49,6 +49,29 @@ std::string PictureFile(const mdlFakeBarCode::Picture& picture, const ToolOption
   }
 }
 
+// -i: the letters a-z upper-cased, as qrencode does.
+std::string UpperCased(std::string bytes, const ToolOptions& options) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    // A double-byte character keeps its trail byte, which may be a letter:
+    // code page 936's when it is the encoding, Shift JIS Kanji under -k
+    // (the ranges qrencode takes for Kanji).  Raw bytes otherwise are
+    // upper-cased one by one, as qrencode does.
+    const unsigned word = c << 8 | next;
+    const bool pair =
+        (options.encoding == InputEncoding::kAnsi && c >= 0x81 && c <= 0xFE && next != 0) ||
+        (options.kanji &&
+         ((word >= 0x8140 && word <= 0x9FFC) || (word >= 0xE040 && word <= 0xEBBF)));
+    if (pair) {
+      ++i;
+    } else if (c >= 'a' && c <= 'z') {
+      bytes[i] = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return bytes;
+}
+
 }  // namespace
 
 void Report(ByteSink& err, const std::string& where, const std::string& what) {
@@ -62,7 +85,10 @@ TextEncoder::TextEncoder(const ToolOptions& options) : options_(options) {
   qr_.SetByteModeOnly(options.byteMode);
 }
 
-bool TextEncoder::Encode(const std::string& bytes, Encoded& encoded, std::string& why) {
+bool TextEncoder::Encode(const std::string& given, Encoded& encoded, std::string& why) {
+  const std::string upper =
+      options_.ignoreCase && !options_.byteMode ? UpperCased(given, options_) : std::string();
+  const std::string& bytes = options_.ignoreCase && !options_.byteMode ? upper : given;
   encoded = {};
   if (bytes.size() > kMaxSymbolBytes) {
     why = FitMessage(std::nullopt, std::to_string(bytes.size()) + " bytes");
@@ -133,35 +159,13 @@ bool TextEncoder::EncodeAt(const std::uint8_t* data, std::int32_t length, int ve
   return picture != nullptr;
 }
 
-static void UpperCaseLetters(std::string& bytes, const ToolOptions& options) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-    // A double-byte character keeps its trail byte, which may be a letter:
-    // code page 936's when it is the encoding, Shift JIS Kanji under -k
-    // (the ranges qrencode takes for Kanji).  Raw bytes otherwise are
-    // upper-cased one by one, as qrencode does.
-    const unsigned word = c << 8 | next;
-    const bool pair =
-        (options.encoding == InputEncoding::kAnsi && c >= 0x81 && c <= 0xFE && next != 0) ||
-        (options.kanji &&
-         ((word >= 0x8140 && word <= 0x9FFC) || (word >= 0xE040 && word <= 0xEBBF)));
-    if (pair) {
-      ++i;
-    } else if (c >= 'a' && c <= 'z') {
-      bytes[i] = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-}
-
 bool EncodeText(const std::string& input, const ToolOptions& options, TextEncoder& encoder,
                 Encoded& encoded, ByteSink& err, const std::string& where) {
-  SymbolBytes converted = ToSymbolBytes(input, options.encoding);
+  const SymbolBytes converted = ToSymbolBytes(input, options.encoding);
   if (converted.Replaced()) {
     Report(err, where, ReplacementNotice(converted, options.encoding, options.lossy));
     if (!options.lossy) return false;
   }
-  if (options.ignoreCase && !options.byteMode) UpperCaseLetters(converted.bytes, options);
   std::string why;
   if (!encoder.Encode(converted.bytes, encoded, why)) {
     Report(err, where, why);
