@@ -189,7 +189,7 @@ TEST(AddToListTest, DistrictAcceptedAsOffered) {
   ASSERT_TRUE(AddToList(state, true, prompts));
   EXPECT_EQ(state.list, u"[后坛]03080010000320000001"_s);
   EXPECT_EQ(state.box, kPrefix);
-  EXPECT_EQ(NumberBoxColour(state.box), kIncompleteColour);
+  EXPECT_EQ(NumberBoxColour(state.box), 0x000000FFu);  // red, as Windows writes it (BGR)
   EXPECT_EQ(EntryCount(state.list), 1);
   EXPECT_EQ(prompts.districtDefaults, QStringList{u"后坛"_s});
   EXPECT_EQ(prompts.duplicateQuestions, 0);
