@@ -83,6 +83,10 @@ std::vector<int> LabelEntryLines(const QString& list) {
   return lines;
 }
 
+bool ReadableOnLabel(int modulesAcross) {
+  return modulesAcross > 0 && kLabelCodeSize / modulesAcross >= kLabelMinModule;
+}
+
 QString UncodedEntriesMessage(const std::vector<int>& lines, const QStringList& texts) {
   constexpr int kListed = 10;
   constexpr int kShownCharacters = 20;

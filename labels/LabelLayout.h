@@ -24,6 +24,14 @@ inline constexpr int kLabelRows = 6;
 inline constexpr int kLabelColumns = 4;
 inline constexpr int kLabelCells = kLabelRows * kLabelColumns;
 inline constexpr double kLabelColumnGap = 2;
+// The smallest printed module a phone's camera reads at a label's distance,
+// in units (a unit is a millimetre of the sheet, or a little less).
+inline constexpr double kLabelMinModule = 0.25;
+
+// Whether a code `modulesAcross` modules wide (quiet zone included) prints
+// modules of at least kLabelMinModule in the 25-unit square: versions up to
+// 18 (97 modules, 0.258 units) do, version 19 (101, 0.248) and above do not.
+bool ReadableOnLabel(int modulesAcross);
 
 // Top-left corner of the code in a cell, before the print offsets.
 struct CellOrigin {
@@ -78,7 +86,8 @@ QStringList LabelEntries(const QString& list);
 // The line number (from 1) in `list` of each of those entries, in order.
 std::vector<int> LabelEntryLines(const QString& list);
 
-// After a sheet printed: the entries that got no code (too long for any),
+// After a sheet printed: the entries that got no code (too long for any, or
+// for one whose modules print large enough to be read),
 // each named by its line number and its first 20 characters; at most 10 are
 // listed, then their count.  `lines` and `texts` pair up.
 QString UncodedEntriesMessage(const std::vector<int>& lines, const QStringList& texts);

@@ -11,6 +11,12 @@
 
 namespace kestrune {
 
+// Setting names, as kestrune.conf spells them.
+inline constexpr char16_t kLabelOffsetXKey[] = u"LabelOffsetX";
+inline constexpr char16_t kLabelOffsetYKey[] = u"LabelOffsetY";
+inline constexpr char16_t kLabelFrameKey[] = u"LabelFrame";
+inline constexpr char16_t kLabelPreviewKey[] = u"LabelPreview";
+
 struct LabelSettings {
   QString offsetX;  // the text of x1: "0" unless set
   QString offsetY;  // the text of y1: "5" unless set

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LabelSheets.h"
 
-#include "QrOptions.h"
+#include "EncodeOptions.h"
 #include "SymbolImage.h"
 #include "clsQRCode.h"
 
@@ -57,7 +57,9 @@ LabelDocument ListLabelSheets(const QStringList& entries, int start, int dx, int
     const SheetPlace place = SheetPlaceOf(start, n);
     while (static_cast<int>(document.pages.size()) <= place.page) document.pages.emplace_back();
     const QString line[] = {entries[n]};
-    const ModuleImage code = DefaultCode(encoder, entries[n]);
+    ModuleImage code = DefaultCode(encoder, entries[n]);
+    // A code too dense for a phone is no code on paper: the text alone.
+    if (code && !ReadableOnLabel(code->width())) code = nullptr;
     if (!code && withoutCode) withoutCode->push_back(n);
     AddLabel(document.pages[place.page], code, CellOriginOf(place.cell, dx, dy), place.cell.column,
              line);

@@ -38,8 +38,9 @@ ModuleImage DefaultCode(clsQRCode& encoder, const QString& text);
 // A label for each of `entries`, in order, from cell index `start` (0..23)
 // on, row by row, going on from cell 11 of a new page: the entry's code
 // with the entry as its one line, at the cell's origin moved by (dx, dy).
-// One encoder makes every code.  An entry too long for any code gets its
-// line alone; the indexes of those entries go into `withoutCode` if given.
+// One encoder makes every code.  An entry too long for any code, or for one
+// whose modules would print smaller than kLabelMinModule, gets its line
+// alone; the indexes of those entries go into `withoutCode` if given.
 LabelDocument ListLabelSheets(const QStringList& entries, int start, int dx, int dy,
                               LabelFrame frame, std::vector<int>* withoutCode = nullptr);
 

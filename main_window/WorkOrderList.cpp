@@ -10,6 +10,28 @@ namespace {
 
 const QString kCrLf = u"\r\n"_s;
 
+// The number of an entry: what follows its last "]" (the whole line untagged).
+QStringView EntryNumber(QStringView line) {
+  const qsizetype bracket = line.lastIndexOf(QLatin1Char(']'));
+  return bracket < 0 ? line : line.mid(bracket + 1);
+}
+
+// Whether the dash layout may strip the box text from the entries: only what
+// the first line gives back is lost, so the first line must hold the box text
+// (or be empty, when nobody gets it back), and no entry may be the box text
+// itself.  A number typed and not added, or the duplicate kept after "否", is
+// no shared prefix: stripping it would glue it onto the first entry and take
+// a kept duplicate's whole number.
+bool IsSharedPrefix(const QString& box, const QString& list) {
+  if (box.isEmpty()) return false;
+  const QStringList lines = list.split(kCrLf);
+  if (!lines.front().isEmpty() && !lines.front().contains(box, Qt::CaseSensitive)) return false;
+  for (const QString& line : lines) {
+    if (EntryNumber(line) == box) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool AddToList(ListState& state, bool tagDistrict, ListPrompts& prompts) {
@@ -43,8 +65,9 @@ QString ExportList(const QString& list, const QString& box, bool dash, bool sing
   if (dash && !result.contains(QLatin1Char('-'))) {
     // Strip the shared prefix (the box text) from every entry; only the first
     // entry gets it back, so the receiver can rebuild the others from it.
+    const QString prefix = IsSharedPrefix(box, result) ? box : QString();
     QString stripped = result + kCrLf;
-    if (!box.isEmpty()) stripped.remove(box, Qt::CaseSensitive);
+    if (!prefix.isEmpty()) stripped.remove(prefix, Qt::CaseSensitive);
     result.clear();
     const QStringList lines = stripped.split(kCrLf);
     for (int i = 0; i < lines.size(); ++i) {
@@ -52,9 +75,9 @@ QString ExportList(const QString& list, const QString& box, bool dash, bool sing
       if (line.isEmpty()) continue;
       if (i == 0) {
         if (line.contains(QLatin1Char(']'))) {
-          line.replace(QLatin1Char(']'), QLatin1Char(']') + box);
+          line.replace(QLatin1Char(']'), QLatin1Char(']') + prefix);
         } else {
-          line.prepend(box);
+          line.prepend(prefix);
         }
       }
       result += result.isEmpty() ? QLatin1Char('-') + line : kCrLf + QLatin1Char('-') + line;

@@ -60,7 +60,10 @@ int EntryCount(const QString& list);
 // dash (Check2), applied unless the list already holds a "-": every
 // occurrence of box is removed from list + CRLF, the box text is put back into
 // line 0 (after every "]", or in front when it has none), and each non-empty
-// line becomes "-" + line, the lines joined by CRLF.
+// line becomes "-" + line, the lines joined by CRLF.  A box that is no shared
+// prefix (line 0 holds neither it nor nothing, or an entry's number is the box
+// text: a number typed and not added, a kept duplicate) is left in place as an
+// empty box is: every entry keeps its full number.
 // singleLine (Check1), applied unless the result holds "工作单号": gdtxt is put in
 // front and every CRLF removed.  Neither: the list unchanged.
 QString ExportList(const QString& list, const QString& box, bool dash, bool singleLine,

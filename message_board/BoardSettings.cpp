@@ -9,11 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kDataSource = u"BoardDataSource"_s;
-const QString kCatalog = u"BoardCatalog"_s;
-const QString kUserId = u"BoardUserId"_s;
-const QString kDriver = u"BoardDriver"_s;
-const QString kPassword = u"BoardPassword"_s;
+const QString kDataSource = QString::fromUtf16(kBoardDataSourceKey);
+const QString kCatalog = QString::fromUtf16(kBoardCatalogKey);
+const QString kUserId = QString::fromUtf16(kBoardUserIdKey);
+const QString kDriver = QString::fromUtf16(kBoardDriverKey);
+const QString kPassword = QString::fromUtf16(kBoardPasswordKey);
 const QString kDefaultDriver = u"FreeTDS"_s;
 
 }  // namespace

@@ -15,6 +15,13 @@
 
 namespace kestrune {
 
+// Setting names, as kestrune.conf (and the password store) spell them.
+inline constexpr char16_t kBoardDataSourceKey[] = u"BoardDataSource";
+inline constexpr char16_t kBoardCatalogKey[] = u"BoardCatalog";
+inline constexpr char16_t kBoardUserIdKey[] = u"BoardUserId";
+inline constexpr char16_t kBoardDriverKey[] = u"BoardDriver";
+inline constexpr char16_t kBoardPasswordKey[] = u"BoardPassword";
+
 class BoardSettings {
  public:
   // The services must outlive this object.

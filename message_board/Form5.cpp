@@ -23,11 +23,11 @@ QString BadSetting(const QString& key) {
     const char16_t* label;
     const char16_t* setting;
   } names[] = {
-      {u"Data Source", u"服务器", u"BoardDataSource"},
-      {u"Initial Catalog", u"数据库", u"BoardCatalog"},
-      {u"User ID", u"用户名", u"BoardUserId"},
-      {u"Password", u"密码", u"BoardPassword"},
-      {u"Driver", u"ODBC 驱动", u"BoardDriver"},
+      {u"Data Source", u"服务器", kBoardDataSourceKey},
+      {u"Initial Catalog", u"数据库", kBoardCatalogKey},
+      {u"User ID", u"用户名", kBoardUserIdKey},
+      {u"Password", u"密码", kBoardPasswordKey},
+      {u"Driver", u"ODBC 驱动", kBoardDriverKey},
   };
   QString label = u"“"_s + key + u"”"_s;
   for (const auto& name : names) {

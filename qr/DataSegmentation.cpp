@@ -60,6 +60,16 @@ std::int32_t DataSegmentation::LeastDataBits(std::int32_t limit) const {
 std::int32_t DataSegmentation::Measure(std::int32_t version) {
   version_ = version;
   if (n_ == 0) return 4;
+  if (byteModeOnly_) {
+    // One path through the byte states: the trace cuts it where the count
+    // field is full, each piece a mode indicator and a count of its own.
+    for (std::int32_t i = 0; i < n_; ++i)
+      pred_[4 * static_cast<std::size_t>(i)] = i == 0 ? -1 : kByte;
+    endMode_ = kByte;
+    const ClassCosts& c = CostsFor(version);
+    const std::int32_t pieces = (n_ + c.longest[kByte] - 1) / c.longest[kByte];
+    return pieces * (4 + c.countBits[kByte]) + 8 * n_ + 4;
+  }
   const Row last = ForwardPass(data_, n_, CostsFor(version), pred_);
   endMode_ = BestMode(last);
   return last.cost[endMode_] + 4;

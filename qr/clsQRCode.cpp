@@ -123,6 +123,7 @@ std::optional<clsQRCode::Made> clsQRCode::MakeSymbol(const std::uint8_t* data, s
   if (length > kMaxDataBytes) return std::nullopt;
 
   DataSegmentation segmentation(data, length);
+  segmentation.SetByteModeOnly(byteModeOnly_);
   const std::optional<Fit> fit = ChooseVersion(segmentation, version, ecLevel);
   if (!fit) return std::nullopt;
   if (!BuildCodewords(segmentation, *fit, ecLevel, codewords)) return std::nullopt;

@@ -76,6 +76,10 @@ class clsQRCode {
   mdlFakeBarCode::PicturePtr Encode(std::span<const std::uint8_t> data, std::int32_t version,
                                     std::int32_t ecLevel, std::int32_t mask);
 
+  // Every byte in byte mode from now on, as a reader that takes one segment
+  // expects; off (the default) the cheapest segmentation.
+  void SetByteModeOnly(bool on) { byteModeOnly_ = on; }
+
   // The same encoding, returning the symbol's parts instead of a picture
   // (with the segment list); nothing where Encode gives no picture.
   std::optional<Symbol> EncodeSymbol(const std::uint8_t* data, std::int32_t length,
@@ -154,6 +158,7 @@ class clsQRCode {
   std::array<std::array<std::uint8_t, 41>, 5> ecCodewords_{};
   std::array<std::array<std::int16_t, 41>, 5> dataCapacity_{};
   std::array<std::int32_t, 18> bitWeight_{};
+  bool byteModeOnly_ = false;
 };
 
 }  // namespace kestrune

@@ -39,10 +39,11 @@ Form41::Form41(Dialogs& dialogs, Clipboard& clipboard, Shell& shell, AppFolder& 
   Text2.Change = [this] { Text2_Change(); };
   // Image1's Click does nothing; its right button offers the menu.
   // The scanning hint keeps a place of its own beside or under the code.
-  const QFontMetrics metrics(Label1.Widget()->font());
+  hintFont_ = Label1.Widget()->font();
+  const QFontMetrics metrics(hintFont_);
   const auto twips = [](int px) { return static_cast<int>(std::lround(PixelsToTwips(px))); };
-  Image1.SetCaptionRoom(twips(metrics.horizontalAdvance(Label1.Caption()) + 4),
-                        twips(metrics.height() + 2));
+  hintHeight_ = twips(metrics.height() + 2);
+  Image1.SetCaptionRoom(twips(metrics.horizontalAdvance(Label1.Caption()) + 4), hintHeight_);
   Load();
 }
 
@@ -85,7 +86,9 @@ void Form41::Generate() {
                      ? QString()
                      : TooLongHint(bytes.size(), limitVersion, options.ecLevel,
                                    qrCode_->DataCapacity(limitVersion, options.ecLevel)));
-  Label1.SetVisible(true);
+  // The scanning hint belongs to a code: under no code it would ask the
+  // user to scan nothing.
+  Label1.SetVisible(Image1.Picture() != nullptr);
   SizePicture();
   if (Text2.Text() == marker) Text2.SetText(QString());
 }
@@ -103,6 +106,23 @@ void Form41::SizePicture() {
 void Form41::PlaceHint() {
   const QRect place = Image1.CaptionPlace();
   if (place.isEmpty()) return;
+  // A large code makes the room larger: the hint grows with it, to the
+  // largest size whose text still fits the room.
+  QFont font = hintFont_;
+  if (place.height() > hintHeight_ && hintHeight_ > 0 && hintFont_.pointSizeF() > 0) {
+    const QRect pixels(0, 0, TwipsToPixels(place.width()), TwipsToPixels(place.height()));
+    double points = hintFont_.pointSizeF() * place.height() / hintHeight_;
+    for (; points > hintFont_.pointSizeF(); points -= 0.5) {
+      font.setPointSizeF(points);
+      const QFontMetrics metrics(font);
+      if (metrics.horizontalAdvance(Label1.Caption()) + 4 <= pixels.width() &&
+          metrics.height() + 2 <= pixels.height()) {
+        break;
+      }
+    }
+    if (points <= hintFont_.pointSizeF()) font = hintFont_;
+  }
+  if (Label1.Widget()->font() != font) Label1.SetFont(font);
   Label1.Move(place.left(), place.top(), place.width(), place.height());
 }
 

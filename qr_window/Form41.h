@@ -17,6 +17,7 @@
 // Text2, Text3 and the public variables; QrWindowMenu, on Image1's right
 // button, is the one way the user reaches them.
 
+#include <QFont>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -88,6 +89,8 @@ class Form41 : public Form41Design {
   bool keepShown_ = false;
   Settings& settings_;                 // the label offsets, read at each load
   std::unique_ptr<clsQRCode> qrCode_;  // made by the first generation
+  QFont hintFont_;                     // the scanning hint's design font
+  int hintHeight_ = 0;                 // its room's height at that font, twips
   std::unique_ptr<PageCommands> pageCommands_;
   std::unique_ptr<LabelCommands> labelCommands_;
   std::unique_ptr<PhotoCommands> photoCommands_;

@@ -9,13 +9,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Minimise and maximise as any window has them (openbox shows both buttons
+// whatever a window asks for, and a button that does nothing is a fault).
 // Always on top, as the main window is: a window manager keeps a window
 // above the one it is transient for only within the same layer, and mutter
 // and KWin put the main window, mapped anew when it comes back from the
 // dock, above every ordinary window.
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
+    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+    Qt::WindowStaysOnTopHint;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 
 }  // namespace

@@ -2,9 +2,6 @@
 #include "QrOptions.h"
 
 #include <algorithm>
-#include <string_view>
-
-#include "TextCodec.h"
 
 namespace kestrune {
 
@@ -34,17 +31,6 @@ QStringList MaskItems() {
 
 QStringList EncodingItems() {
   return {"ANSI", "UTF-8"};
-}
-
-EncodeOptions OptionsFromLists(int versionIndex, int levelIndex, int maskIndex, int encodingIndex) {
-  return {versionIndex, levelIndex + 1, maskIndex - 1, encodingIndex == kUtf8Index};
-}
-
-std::vector<std::uint8_t> TextBytes(const QString& text, bool utf8) {
-  const std::u16string_view units(reinterpret_cast<const char16_t*>(text.utf16()),
-                                  static_cast<std::size_t>(text.size()));
-  const std::string bytes = utf8 ? ToUtf8(units) : ToAnsi936(units);
-  return {bytes.begin(), bytes.end()};
 }
 
 QString TooLongHint(std::size_t byteCount, int version, int ecLevel, int dataCodewords) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPointer>
 #include <QRegularExpression>
@@ -22,6 +23,7 @@
 
 #include "FakePlatform.h"
 #include "Form1.h"
+#include "PageCommands.h"
 #include "PhotoCommands.h"
 #include "Poll.h"
 #include "QtDialogs.h"
@@ -82,7 +84,15 @@ struct Seen {
   bool above = false;    // stacked above the main window
   bool focused = false;  // the window with the keyboard
   double shown = 0;
+  int width = 0;      // as the window manager shows it
+  int titleRoom = 0;  // what the title needs: its width in bold and the bar's buttons
 };
+
+int TitleRoom(const QWidget& dialog) {
+  QFont bold = dialog.font();
+  bold.setBold(true);
+  return QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 160;
+}
 
 // Inside the event loop of each dialog that opens: waits until it stands
 // above `main` and has the keyboard (5 s at most), notes what it found,
@@ -110,8 +120,12 @@ class DialogWatch {
       current_ = dialog;
       deadline_ = QDeadlineTimer(5000);
     }
-    Seen now{dialog->windowTitle(), StackedAbove(*dialog, main_),
-             QApplication::activeWindow() == dialog, ShownShare(*dialog)};
+    Seen now{dialog->windowTitle(),
+             StackedAbove(*dialog, main_),
+             QApplication::activeWindow() == dialog,
+             ShownShare(*dialog),
+             dialog->frameGeometry().width(),
+             TitleRoom(*dialog)};
     const bool ready = now.above && now.focused && now.shown > 0.95;
     if (!ready && !deadline_.hasExpired()) return;
     seen.push_back(now);
@@ -146,129 +160,181 @@ QStringList Type(const QString& text) {
 enum class Opener { Board, QrWindow };
 enum class Active { Main, Opener };
 
+// One command that asks, opened from the board or the QR window with that
+// window or the main window active: the keys typed into each dialog it
+// shows, and what the answers must have done.
 struct Case {
   const char* name;
   Opener opener;
   Active active;
   bool boardSet;  // the board's settings are filled in
-  std::function<void(Form1&, Dialogs&)> open;
+  std::function<void(Form1&, Dialogs&, const QTemporaryDir&)> open;
   std::vector<std::vector<QStringList>> keys;  // per dialog
   std::function<void(Form1&, FakePlatform&)> check;
 };
 
+void PostOnTheBoard(Form1& form, Dialogs&, const QTemporaryDir&) {
+  Form5& board = *form.MessageBoard().IfLoaded();
+  board.Text1.SetText(u"停电通知"_s);
+  board.Command1.Click();
+}
+
+void OnePostWritten(Form1&, FakePlatform& fake) {
+  EXPECT_EQ(fake.boardDatabase->replaces, 1);
+}
+
+const Case kCases[] = {
+    {"the board's question with the board active",
+     Opener::Board,
+     Active::Opener,
+     true,
+     PostOnTheBoard,
+     {{kYes}},
+     OnePostWritten},
+    {"the board's question with the main window active",
+     Opener::Board,
+     Active::Main,
+     true,
+     PostOnTheBoard,
+     {{kYes}},
+     OnePostWritten},
+    {"the board's settings with the main window active",
+     Opener::Board,
+     Active::Main,
+     false,
+     [](Form1& form, Dialogs&, const QTemporaryDir&) {
+       form.MessageBoard().IfLoaded()->Command2.Click();
+     },
+     {{Type(u"db1"_s), kReturn}},
+     [](Form1&, FakePlatform& fake) {
+       EXPECT_EQ(fake.settings->values.value(u"BoardDataSource"_s), u"db1"_s);
+     }},
+    {"the QR window's prompt and its confirmation with the main window active",
+     Opener::QrWindow,
+     Active::Main,
+     true,
+     [](Form1& form, Dialogs&, const QTemporaryDir&) {
+       form.QrWindow().IfLoaded()->Photo().LoadPhoto();
+     },
+     {{Type(u"/tmp/a.jpg"_s), kReturn}, {kNo}},
+     [](Form1& form, FakePlatform& fake) {
+       if (Form41* qr = form.QrWindow().IfLoaded()) {
+         EXPECT_EQ(qr->Caption(), u"载入图片:/tmp/a.jpg"_s);
+       }
+       EXPECT_EQ(fake.clipboard->GetText(), u""_s) << "the No did not arrive";
+     }},
+    {"the QR window's file dialog with the QR window active",
+     Opener::QrWindow,
+     Active::Opener,
+     true,
+     [](Form1&, Dialogs& dialogs, const QTemporaryDir& folder) {
+       EXPECT_EQ(dialogs.SaveFileName(u"保存二维码图片"_s, folder.filePath(u"二维码.png"_s),
+                                      u"PNG (*.png)"_s),
+                 folder.filePath(u"code.png"_s));
+     },
+     // The folder's own path, typed into the dialog's name box.
+     {{{u"key"_s, u"ctrl+a"_s}, Type(u"@folder/code.png"_s), kReturn}},
+     [](Form1&, FakePlatform&) {}},
+    {"the QR window's short message with the QR window active",
+     Opener::QrWindow,
+     Active::Opener,
+     true,
+     [](Form1& form, Dialogs&, const QTemporaryDir&) {
+       Form41& qr = *form.QrWindow().IfLoaded();
+       qr.Text2.SetText(u"21.5,110.25"_s);
+       qr.Pages().Command3_Click();
+     },
+     {{kReturn}},
+     [](Form1&, FakePlatform& fake) { EXPECT_EQ(fake.clipboard->GetText(), u"21.5,110.25"_s); }},
+};
+
+// The keys of a case with "@folder" standing for the test's folder.
+std::vector<std::vector<QStringList>> KeysIn(const Case& c, const QTemporaryDir& folder) {
+  std::vector<std::vector<QStringList>> keys = c.keys;
+  for (auto& dialog : keys) {
+    for (QStringList& command : dialog) command.replaceInStrings(u"@folder"_s, folder.path());
+  }
+  return keys;
+}
+
+// Step 1: the services, with the real dialogs and the board set up or not.
+void SetUpServices(const Case& c, FakePlatform& fake, Platform& platform) {
+  platform = fake.platform;
+  platform.dialogs = std::make_shared<QtDialogs>();
+  if (c.boardSet) {
+    fake.settings->values = {{u"BoardDataSource"_s, u"db"_s},
+                             {u"BoardCatalog"_s, u"office"_s},
+                             {u"BoardUserId"_s, u"field"_s}};
+    fake.passwords->secrets.insert(u"BoardPassword"_s, u"secret"_s);
+  }
+  fake.boardDatabase->value = QString();
+}
+
+// Step 2: the board or the QR window opened from the main window, which
+// docks; its window.
+QWidget* Open(const Case& c, Form1& form, FakePlatform& fake) {
+  if (c.opener == Opener::Board) {
+    form.Label3.Click();
+    return form.MessageBoard().IfLoaded()->Window();
+  }
+  fake.clipboard->SetText(u"0308001000032"_s);
+  form.Command6.Click();
+  return form.QrWindow().IfLoaded()->Window();
+}
+
+// Step 3: the mouse over the docked strip brings the main window back,
+// over the window that opened.
+bool BringBackTheMainWindow(Form1& form, QWidget& opener) {
+  QWidget& main = *form.Window();
+  form.Image1.MouseMove(0, 0, 0, 0);
+  return WaitUntil(
+      [&] {
+        return main.isVisible() && main.geometry().y() > 0 && opener.isVisible() &&
+               Stacking().contains(main.winId()) && Stacking().contains(opener.winId());
+      },
+      10000);
+}
+
+// Step 4: a window made active as a taskbar would: the window manager
+// decides and raises it (the main window stays above the board all the same).
+bool MakeActive(QWidget& window) {
+  return WaitUntil(
+      [&] {
+        display->Run(u"xdotool"_s, {u"windowactivate"_s, QString::number(window.winId())});
+        return WaitUntil([&] { return QApplication::activeWindow() == &window; }, 500);
+      },
+      10000);
+}
+
+// Step 5: what each dialog was when its keys were typed.
+void ExpectEveryDialogInFront(const std::vector<Seen>& seen) {
+  for (const Seen& dialog : seen) {
+    SCOPED_TRACE(dialog.title.toStdString());
+    EXPECT_TRUE(dialog.above) << "stacked under the main window";
+    EXPECT_TRUE(dialog.focused) << "without the keyboard";
+    EXPECT_GT(dialog.shown, 0.95) << "covered on the screen";
+    EXPECT_GE(dialog.width, dialog.titleRoom) << "too narrow for its title";
+  }
+}
+
 TEST(DialogsAboveTest, DialogsStandAboveTheRestoredMainWindowAndTakeTheKeyboard) {
   ASSERT_TRUE(display && display->Ok()) << "no display: " << displayError.toStdString();
   const QTemporaryDir folder;
-  const Case cases[] = {
-      {"the board's question with the board active",
-       Opener::Board,
-       Active::Opener,
-       true,
-       [](Form1& form, Dialogs&) {
-         Form5& board = *form.MessageBoard().IfLoaded();
-         board.Text1.SetText(u"停电通知"_s);
-         board.Command1.Click();
-       },
-       {{kYes}},
-       [](Form1&, FakePlatform& fake) { EXPECT_EQ(fake.boardDatabase->replaces, 1); }},
-      {"the board's question with the main window active",
-       Opener::Board,
-       Active::Main,
-       true,
-       [](Form1& form, Dialogs&) {
-         Form5& board = *form.MessageBoard().IfLoaded();
-         board.Text1.SetText(u"停电通知"_s);
-         board.Command1.Click();
-       },
-       {{kYes}},
-       [](Form1&, FakePlatform& fake) { EXPECT_EQ(fake.boardDatabase->replaces, 1); }},
-      {"the board's settings with the main window active",
-       Opener::Board,
-       Active::Main,
-       false,
-       [](Form1& form, Dialogs&) { form.MessageBoard().IfLoaded()->Command2.Click(); },
-       {{Type(u"db1"_s), kReturn}},
-       [](Form1&, FakePlatform& fake) {
-         EXPECT_EQ(fake.settings->values.value(u"BoardDataSource"_s), u"db1"_s);
-       }},
-      {"the QR window's prompt and its confirmation with the main window active",
-       Opener::QrWindow,
-       Active::Main,
-       true,
-       [](Form1& form, Dialogs&) { form.QrWindow().IfLoaded()->Photo().LoadPhoto(); },
-       {{Type(u"/tmp/a.jpg"_s), kReturn}, {kNo}},
-       [](Form1& form, FakePlatform& fake) {
-         if (Form41* qr = form.QrWindow().IfLoaded()) {
-           EXPECT_EQ(qr->Caption(), u"载入图片:/tmp/a.jpg"_s);
-         }
-         EXPECT_EQ(fake.clipboard->GetText(), u""_s) << "the No did not arrive";
-       }},
-      {"the QR window's file dialog with the QR window active",
-       Opener::QrWindow,
-       Active::Opener,
-       true,
-       [&](Form1&, Dialogs& dialogs) {
-         EXPECT_EQ(dialogs.SaveFileName(u"保存二维码图片"_s, folder.filePath(u"二维码.png"_s),
-                                        u"PNG (*.png)"_s),
-                   folder.filePath(u"code.png"_s));
-       },
-       {{{u"key"_s, u"ctrl+a"_s}, Type(folder.filePath(u"code.png"_s)), kReturn}},
-       [](Form1&, FakePlatform&) {}},
-  };
-  for (const Case& c : cases) {
+  for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     FakePlatform fake;
-    Platform platform = fake.platform;
-    platform.dialogs = std::make_shared<QtDialogs>();
-    if (c.boardSet) {
-      fake.settings->values = {{u"BoardDataSource"_s, u"db"_s},
-                               {u"BoardCatalog"_s, u"office"_s},
-                               {u"BoardUserId"_s, u"field"_s}};
-      fake.passwords->secrets.insert(u"BoardPassword"_s, u"secret"_s);
-    }
-    fake.boardDatabase->value = QString();
+    Platform platform;
+    SetUpServices(c, fake, platform);
     Form1 form(platform);
     form.Show();
-    QWidget& main = *form.Window();
-
-    QWidget* opener = nullptr;
-    if (c.opener == Opener::Board) {
-      form.Label3.Click();
-      opener = form.MessageBoard().IfLoaded()->Window();
-    } else {
-      fake.clipboard->SetText(u"0308001000032"_s);
-      form.Command6.Click();
-      opener = form.QrWindow().IfLoaded()->Window();
-    }
-    // The mouse over the docked strip brings the main window back, over
-    // the window that opened.
-    form.Image1.MouseMove(0, 0, 0, 0);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          return main.isVisible() && main.geometry().y() > 0 && opener->isVisible() &&
-                 Stacking().contains(main.winId()) && Stacking().contains(opener->winId());
-        },
-        10000));
-    // Made active as a taskbar would: the window manager decides and
-    // raises it (the main window stays above the board all the same).
-    QWidget& active = c.active == Active::Main ? main : *opener;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          display->Run(u"xdotool"_s, {u"windowactivate"_s, QString::number(active.winId())});
-          return WaitUntil([&] { return QApplication::activeWindow() == &active; }, 500);
-        },
-        10000))
+    QWidget* opener = Open(c, form, fake);
+    ASSERT_TRUE(BringBackTheMainWindow(form, *opener));
+    ASSERT_TRUE(MakeActive(c.active == Active::Main ? *form.Window() : *opener))
         << "the window to open from did not become active";
-
-    DialogWatch watch(main, c.keys);
-    c.open(form, *platform.dialogs);
+    DialogWatch watch(*form.Window(), KeysIn(c, folder));
+    c.open(form, *platform.dialogs, folder);
     ASSERT_EQ(watch.seen.size(), c.keys.size());
-    for (const Seen& seen : watch.seen) {
-      SCOPED_TRACE(seen.title.toStdString());
-      EXPECT_TRUE(seen.above) << "stacked under the main window";
-      EXPECT_TRUE(seen.focused) << "without the keyboard";
-      EXPECT_GT(seen.shown, 0.95) << "covered on the screen";
-    }
+    ExpectEveryDialogInFront(watch.seen);
     c.check(form, fake);
   }
 }

@@ -5,19 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QWidget>
 #include <memory>
 
 #include "IdleWarmUp.h"
+#include "Poll.h"
 
 namespace kestrune {
 namespace {
 
 bool PollUntil(const std::function<bool()>& done, int ms) {
-  QDeadlineTimer deadline(ms);
-  while (!done() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
+  return testing::PollUntilProcessingEvents(done, ms);
 }
 
 TEST(IdleWarmUpTest, RunsToItsLastStepOnlyAfterTheWindowHasPainted) {

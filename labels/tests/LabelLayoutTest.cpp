@@ -121,6 +121,19 @@ TEST(LabelLayoutTest, EntriesOfTheList) {
   }
 }
 
+// The 25-unit square keeps modules of a quarter unit up to version 18.
+TEST(LabelLayoutTest, DenseCodesAreNotReadableOnALabel) {
+  const struct {
+    int version;
+    bool readable;
+  } cases[] = {{1, true}, {10, true}, {18, true}, {19, false}, {31, false}, {40, false}};
+  for (const auto& c : cases) {
+    // The side with its quiet zone of 4 modules each side (ISO/IEC 18004, 5.3.8).
+    EXPECT_EQ(ReadableOnLabel(17 + 4 * c.version + 8), c.readable) << "version " << c.version;
+  }
+  EXPECT_FALSE(ReadableOnLabel(0));
+}
+
 // The message after a sheet: up to ten entries by line, then the count.
 TEST(LabelLayoutTest, EntriesWithoutACodeAreListed) {
   const QString head = u"下列工单号太长，生成不了二维码，标签上只打印了文字："_s;

@@ -155,22 +155,26 @@ TEST_F(LabelSheetCommandsTest, NoDefaultPrinterIsSaidBeforeTheCell) {
   EXPECT_TRUE(fake_.printer->Requests().empty());
 }
 
-// An entry too long for any code prints its text alone; after the job one
-// message names every such entry by its line in the list.
+// An entry too long for any code, or for one a phone reads on the label (3,000
+// capital letters: version 38, 0.14-unit modules; 800 make version 18, 0.26),
+// prints its text alone;
+// after the job one message names every such entry by its line in the list.
 TEST_F(LabelSheetCommandsTest, EntriesWithoutACodeAreNamedAfterTheJob) {
   const QString tooLong = QString(7100, u'9');
   const QString list = u"0308001000032\r\n\r\n"_s + tooLong + u"\r\n03080010000320000002\r\n"_s +
-                       u"工"_s.repeated(3000);
+                       u"工"_s.repeated(3000) + u"\r\n"_s + QString(3000, u'A') + u"\r\n"_s +
+                       QString(800, u'B');
   PrintList(list, u"11"_s);
   ASSERT_EQ(fake_.printer->Printed().size(), 1u);
   const LabelPage& page = fake_.printer->Printed()[0].pages.at(0);
-  EXPECT_EQ(page.codes.size(), 2u);
-  EXPECT_EQ(page.lines.size(), 4u);
+  EXPECT_EQ(page.codes.size(), 3u);
+  EXPECT_EQ(page.lines.size(), 6u);
   ASSERT_EQ(Asked().size(), 2u);
   EXPECT_EQ(Asked()[1].prompt,
             u"下列工单号太长，生成不了二维码，标签上只打印了文字：\r\n"_s
             u"第3行：99999999999999999999…\r\n"_s
-            u"第5行：工工工工工工工工工工工工工工工工工工工工…"_s);
+            u"第5行：工工工工工工工工工工工工工工工工工工工工…\r\n"_s
+            u"第6行：AAAAAAAAAAAAAAAAAAAA…"_s);
   EXPECT_EQ(Asked()[1].icon, MsgBoxIcon::Exclamation);
 
   // Nothing said when every entry has its code, or when nothing printed.

@@ -141,6 +141,20 @@ const ExportCase kExportCases[] = {
     {"EmptyListBothLayouts", QString(), kPrefix, true, true, kHeader, kHeader},
     {"EmptyListDash", QString(), kPrefix, true, false, kHeader, QString()},
     {"EmptyListNeither", QString(), kPrefix, false, false, kHeader, QString()},
+    // A box that is no shared prefix keeps every entry's full number: a whole
+    // number typed and not added, or the duplicate kept after "否".
+    {"TypedNumberNotAdded", Lines({kFirst, kSecond}), u"03080010000320000003"_s, true, true,
+     kHeader, u"工作单号-03080010000320000001-03080010000320000002"_s},
+    {"TypedNumberNotAddedWithTags",
+     Lines({u"[A1]03080010000320000001"_s, u"[A1]03080010000320000002"_s}),
+     u"03080010000320000003"_s, true, true, kHeader,
+     u"工作单号-[A1]03080010000320000001-[A1]03080010000320000002"_s},
+    {"KeptDuplicate", Lines({kFirst, kSecond}), kSecond, true, false, kHeader,
+     Lines({u"-03080010000320000001"_s, u"-03080010000320000002"_s})},
+    {"KeptDuplicateWithTags", Lines({u"[A1]03080010000320000001"_s, u"[A1]03080010000320000002"_s}),
+     kSecond, true, true, kHeader, u"工作单号-[A1]03080010000320000001-[A1]03080010000320000002"_s},
+    {"KeptDuplicateOfFirstEntry", Lines({kFirst, kSecond}), kFirst, true, true, kHeader,
+     u"工作单号-03080010000320000001-03080010000320000002"_s},
     // Typed text is taken as it is: the box is removed wherever it occurs.
     {"BoxRemovedInsideTags", u"[03080010000320]03080010000320000001"_s, kPrefix, true, false,
      kHeader, u"-[]03080010000320000001"_s},
@@ -175,7 +189,7 @@ TEST(AddToListTest, DistrictAcceptedAsOffered) {
   ASSERT_TRUE(AddToList(state, true, prompts));
   EXPECT_EQ(state.list, u"[后坛]03080010000320000001"_s);
   EXPECT_EQ(state.box, kPrefix);
-  EXPECT_EQ(NumberBoxColour(state.box), kIncompleteColour);
+  EXPECT_EQ(NumberBoxColour(state.box), 0x000000FFu);  // red, as Windows writes it (BGR)
   EXPECT_EQ(EntryCount(state.list), 1);
   EXPECT_EQ(prompts.districtDefaults, QStringList{u"后坛"_s});
   EXPECT_EQ(prompts.duplicateQuestions, 0);

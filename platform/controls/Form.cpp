@@ -215,6 +215,9 @@ void Form::Show() {
   }
   if (onAllWorkspaces_) ShowOnAllWorkspaces(*window_);
   EndShowingDesktop();
+  // A window the user minimised comes back when it is shown again.
+  if (window_->isMinimized())
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
   window_->show();
   if (owner_) {
     if (owner_->DockedAway()) {

@@ -47,6 +47,8 @@ void PictureView::SetCaptionRoom(QSize room) {
 namespace {
 
 constexpr int kCaptionGap = 4;  // pixels between the quiet zone and the caption
+// The symbol pictures carry a quiet zone of 4 modules (ISO/IEC 18004, 5.3.8).
+constexpr int kQuietModules = 4;
 
 QRect ToDevice(const QRect& logical, qreal ratio) {
   return QRect(static_cast<int>(logical.left() * ratio), static_cast<int>(logical.top() * ratio),
@@ -62,11 +64,25 @@ QRectF ToLogical(const QRect& device, qreal ratio) {
 }  // namespace
 
 PictureView::Layout PictureView::Arrange() const {
+  const Layout base = ArrangeWith(captionRoom_);
+  if (captionRoom_.isEmpty() || base.scale == 0) return base;
+  const double perModule = base.scale / devicePixelRatioF();
+  const double zoom = std::min(kCaptionMostZoom, perModule / kCaptionGrowsFrom);
+  if (zoom <= 1) return base;
+  // The larger caption takes its room from the picture, which may come out
+  // a step smaller; the caption then keeps the zoom it was made for.
+  const QSize grown(static_cast<int>(std::lround(captionRoom_.width() * zoom)),
+                    static_cast<int>(std::lround(captionRoom_.height() * zoom)));
+  const Layout layout = ArrangeWith(grown);
+  return layout.scale > 0 ? layout : base;
+}
+
+PictureView::Layout PictureView::ArrangeWith(QSize captionRoom) const {
   const qreal ratio = devicePixelRatioF();
   const QRect area = ToDevice(ShownArea(), ratio);
-  const bool room = !captionRoom_.isEmpty();
-  const int roomW = room ? static_cast<int>(std::ceil(captionRoom_.width() * ratio)) : 0;
-  const int roomH = room ? static_cast<int>(std::ceil(captionRoom_.height() * ratio)) : 0;
+  const bool room = !captionRoom.isEmpty();
+  const int roomW = room ? static_cast<int>(std::ceil(captionRoom.width() * ratio)) : 0;
+  const int roomH = room ? static_cast<int>(std::ceil(captionRoom.height() * ratio)) : 0;
   const int gap = room ? static_cast<int>(std::ceil(kCaptionGap * ratio)) : 0;
   Layout layout;
   if (!picture_) {
@@ -96,9 +112,12 @@ PictureView::Layout PictureView::Arrange() const {
     const int left = area.left() + (area.width() - size.width() - gap - roomW) / 2;
     const int top = area.top() + (area.height() - size.height()) / 2;
     layout.picture = QRect(QPoint(left, top), size);
-    // Level with the code's lower edge, where the eye ends reading it.
-    layout.caption =
-        QRect(layout.picture.right() + 1 + gap, layout.picture.bottom() + 1 - roomH, roomW, roomH);
+    // Level with the code's last row of modules, where the eye ends reading
+    // it (the quiet zone's lower edge lies four modules further down).
+    const int codeBottom =
+        layout.picture.bottom() + 1 - (layout.scale > 0 ? kQuietModules * layout.scale : 0);
+    layout.caption = QRect(layout.picture.right() + 1 + gap,
+                           std::max(layout.picture.top(), codeBottom - roomH), roomW, roomH);
   } else {
     const int left = area.left() + (area.width() - size.width()) / 2;
     const int top = area.top() + (area.height() - size.height() - gap - roomH) / 2;

@@ -32,8 +32,15 @@ class PictureView : public QWidget {
   // if need be.  An empty size keeps no room.
   void SetCaptionRoom(QSize room);
   // Where the caption goes, in the box's pixels (under the shown area's
-  // middle while there is no picture); empty without room.
+  // middle while there is no picture); empty without room.  A large code
+  // gets a larger caption: the room grows with the pixels per module past
+  // kCaptionGrowsFrom, up to kCaptionMostZoom times, so the caption stays
+  // legible beside a code that fills a maximised window.  Beside the code it
+  // stands level with the last row of modules, under it centred below the
+  // quiet zone.
   QRect CaptionPlace() const;
+  static constexpr int kCaptionGrowsFrom = 12;  // logical pixels per module
+  static constexpr double kCaptionMostZoom = 3;
   // Where the picture is drawn, quiet zone included, in the box's pixels;
   // empty without a picture.
   QRectF PicturePlace() const;
@@ -50,6 +57,7 @@ class PictureView : public QWidget {
     QRect caption;
   };
   Layout Arrange() const;
+  Layout ArrangeWith(QSize captionRoom) const;
   QRect ShownArea() const;
 
   void PaintHint(QPainter& painter);

@@ -6,12 +6,14 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
@@ -88,6 +90,18 @@ void MakeEntriesWide(QWidget& dialog) {
   }
 }
 
+// A message box sizes itself to its text alone, so a short prompt ("已复制经纬度")
+// leaves the title bar no room even for "Kestrune"; a strut across its grid
+// makes it as wide as its title needs.  QMessageBox lays itself out again
+// when shown, and a strut is the one width it keeps.
+void KeepTitleWhole(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  grid->addItem(new QSpacerItem(TitleRoom(box, box.windowTitle()), 0, QSizePolicy::Minimum,
+                                QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 void KeepPromptWhole(QLabel& label) {
   const int width = QFontMetrics(label.font()).horizontalAdvance(label.text());
   label.setMinimumWidth(std::min(width + 2, kPromptWrapWidth));
@@ -101,6 +115,7 @@ MsgBoxResult QtDialogs::MsgBox(const QString& prompt, MsgBoxButtons buttons, con
   QMessageBox box(icon == MsgBoxIcon::Exclamation ? QMessageBox::Warning : QMessageBox::NoIcon,
                   TitleOrProgram(title), prompt, QMessageBox::NoButton, Owner());
   KeepInFront(box);
+  KeepTitleWhole(box);
   if (buttons == MsgBoxButtons::Ok) {
     box.addButton(u"确定"_s, QMessageBox::AcceptRole);
     box.exec();

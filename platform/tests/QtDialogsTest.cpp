@@ -237,6 +237,36 @@ TEST(QtDialogsTest, EveryPromptShowsItsTitlePromptAndAPathWhole) {
   }
 }
 
+// Message boxes size themselves to their prompt; a short one still leaves
+// its title whole, the program's own title included.
+TEST(QtDialogsTest, EveryMessageBoxShowsItsTitleWhole) {
+  const struct {
+    QString prompt;
+    MsgBoxButtons buttons;
+    QString title;  // empty: the program's title
+  } cases[] = {
+      {u"确定要发表这条留言吗?"_s, MsgBoxButtons::YesNo, u"是否要发表留言"_s},
+      {u"已复制经纬度"_s, MsgBoxButtons::Ok, QString()},
+      {u"剪贴板分页显示 已到始页 第1页"_s, MsgBoxButtons::Ok, QString()},
+      {u"此工单号已经有了，是否继续重复添加到列表？"_s, MsgBoxButtons::YesNo,
+       u"是否继续加到列表"_s},
+  };
+  QtDialogs qtDialogs;
+  Dialogs& dialogs = qtDialogs;
+  for (const auto& c : cases) {
+    const QString title = c.title.isEmpty() ? u"Kestrune"_s : c.title;
+    SCOPED_TRACE(title.toStdString() + " / " + c.prompt.toStdString());
+    WhenDialogShows([&](QDialog& box) {
+      QFont bold = box.font();
+      bold.setBold(true);
+      EXPECT_EQ(box.windowTitle(), title);
+      EXPECT_GE(box.width(), QFontMetrics(bold).horizontalAdvance(title) + 160);
+      box.reject();
+    });
+    dialogs.MsgBox(c.prompt, c.buttons, c.title);
+  }
+}
+
 TEST(QtTextsTest, QtsOwnTextsAreChinese) {
   ASSERT_TRUE(InstallChineseQtTexts());
   EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), u"复制(&C)"_s);

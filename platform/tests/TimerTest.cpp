@@ -9,22 +9,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
+#include <functional>
 
+#include "Poll.h"
 #include "Timer.h"
 
 namespace kestrune {
 namespace {
 
-// Handles events until `done` holds or `ms` have passed.
-template <typename Done>
-void ProcessEventsUntil(Done done, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
+// Handles events until `done` holds or `ms` have passed, looking every
+// millisecond so that a tick is seen when it comes.
+void ProcessEventsUntil(const std::function<bool()>& done, int ms) {
+  testing::PollUntilProcessingEvents(done, ms, 1);
 }
 
 TEST(TimerTest, EnablingARunningTimerRestartsItsInterval) {

@@ -55,6 +55,10 @@ class DataSegmentation {
   // The number of bytes of the text.
   std::int32_t Length() const { return n_; }
 
+  // Every byte in byte mode from the next Measure on, in segments as long as
+  // the count field allows (off: the cheapest segmentation).
+  void SetByteModeOnly(bool on) { byteModeOnly_ = on; }
+
   // A lower bound of the data bits (terminator excluded) of every stream of
   // the text in any version class, byte by byte: no mode carries a digit in
   // less than 10/3 bits or another alphanumeric character in less than 11/2;
@@ -93,6 +97,7 @@ class DataSegmentation {
   std::int32_t n_;
   std::int32_t version_ = 0;  // class of the last Measure, 0 for none
   std::int32_t endMode_ = 0;  // mode of the cheapest last state
+  bool byteModeOnly_ = false;
   // 4 predecessor modes per position: in place for short texts, which is
   // most of them, else on the heap.
   static constexpr std::int32_t kInPlace = 96;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ClipboardPages.h"
 
 namespace kestrune {
@@ -172,15 +174,17 @@ TEST(ClipboardPagesTest, BeyondTheSixteenBitCounters) {
   // A page closes after 153 lines of 4 units (612 units).
   EXPECT_EQ(PageCount(paged), (40000 + 152) / 153);
 
-  const QString most(kMaxPages * kPageUnits, u'x');
+  // The most a signed 16-bit page number holds, not the code's own limit.
+  constexpr int kMostPages = std::numeric_limits<qint16>::max();
+  const QString most(kMostPages * kPageUnits, u'x');
   const auto fits = PageClipboardText(most);
   ASSERT_TRUE(fits.has_value());
-  EXPECT_EQ(fits->allpage, kMaxPages);
-  EXPECT_EQ(PageCount(fits->allcopy), kMaxPages);
+  EXPECT_EQ(fits->allpage, kMostPages);
+  EXPECT_EQ(PageCount(fits->allcopy), kMostPages);
   EXPECT_FALSE(PageClipboardText(most + u'x').has_value());
 
   QString separated;
-  for (int i = 0; i <= kMaxPages; ++i) separated += u"a|||"_s;
+  for (int i = 0; i <= kMostPages; ++i) separated += u"a|||"_s;
   EXPECT_FALSE(PageClipboardText(separated).has_value());
 }
 

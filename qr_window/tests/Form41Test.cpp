@@ -126,7 +126,7 @@ TEST_F(Form41Test, TooLongForVersion40ShowsNoPictureAndNoMessage) {
   ASSERT_TRUE(form().Image1.Picture());
   form().Text3.SetText(QString(3000, QChar(u'号')));  // 6000 bytes in code page 936
   EXPECT_FALSE(form().Image1.Picture());
-  EXPECT_TRUE(form().Label1.Visible());
+  EXPECT_FALSE(form().Label1.Visible()) << "a scanning hint under no code";
   EXPECT_TRUE(fake_.dialogs->AskedSoFar().empty());
 }
 
@@ -214,20 +214,34 @@ TEST_F(Form41Test, WholeCodeInViewInAWideWindow) {
   }
 }
 
+// The bounding box of the dark pixels of `image` inside `area`.
+QRect InkBox(const QImage& image, const QRect& area) {
+  QRect ink;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink;
+}
+
 // "手机扫描二维码" is seen with every code, small and large, at the window's
-// first size and maximised, and it covers no module and no part of the
-// quiet zone: the code, found in the window's pixels, still reads.
+// first size, maximised and wide, and it covers no module and no part of the
+// quiet zone: the code, found in the window's pixels, still reads.  It stands
+// next to the quiet zone, and with large modules its letters are large too.
 TEST(Form41HintTest, HintIsSeenBesideOrUnderEveryCode) {
   const struct {
     const char* name;
     QString text;
     int version;
     bool maximised;
+    QSize size;  // when not empty, the window's client size
   } cases[] = {
-      {"version 1, first size", u"0308001000032"_s, 1, false},
-      {"version 1, maximised", u"0308001000032"_s, 1, true},
-      {"version 40, first size", QString(5500, u'7'), 40, false},
-      {"version 40, maximised", QString(5500, u'7'), 40, true},
+      {"version 1, first size", u"0308001000032"_s, 1, false, {}},
+      {"version 1, maximised", u"0308001000032"_s, 1, true, {}},
+      {"version 1, wide", u"0308001000032"_s, 1, false, {780, 420}},
+      {"version 40, first size", QString(5500, u'7'), 40, false, {}},
+      {"version 40, maximised", QString(5500, u'7'), 40, true, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,6 +251,7 @@ TEST(Form41HintTest, HintIsSeenBesideOrUnderEveryCode) {
       form.Window()->showMaximized();
     } else {
       form.Show();
+      if (!c.size.isEmpty()) form.Window()->resize(c.size);
     }
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
     form.Text3.SetText(c.text);
@@ -271,6 +286,19 @@ TEST(Form41HintTest, HintIsSeenBesideOrUnderEveryCode) {
     const int scale = dark.width() / modules;
     const QRect withQuietZone = dark.adjusted(-4 * scale, -4 * scale, 4 * scale, 4 * scale);
     EXPECT_FALSE(withQuietZone.intersects(hint));
+    // Near the code: a few pixels past the quiet zone, under the code's
+    // columns or beside its rows of modules.
+    const QRect hintInk = InkBox(window, hint);
+    const bool under = hint.top() > withQuietZone.bottom();
+    if (under) {
+      EXPECT_LE(hint.top() - withQuietZone.bottom(), 8);
+      EXPECT_TRUE(hintInk.left() >= dark.left() && hintInk.right() <= dark.right());
+    } else {
+      EXPECT_LE(hint.left() - withQuietZone.right(), 8);
+      EXPECT_TRUE(hintInk.top() >= dark.top() && hintInk.bottom() <= dark.bottom());
+    }
+    // Legible beside large modules: its letters at least half a module high.
+    EXPECT_GE(hintInk.height(), std::min(scale / 2, 3 * 9)) << "modules of " << scale;
     EXPECT_TRUE(QRect(QPoint(0, 0), window.size()).contains(withQuietZone));
     for (int y = withQuietZone.top(); y <= withQuietZone.bottom(); ++y) {
       for (int x = withQuietZone.left(); x <= withQuietZone.right(); ++x) {
@@ -286,6 +314,20 @@ TEST(Form41HintTest, HintIsSeenBesideOrUnderEveryCode) {
                                                    Qt::FastTransformation);
     EXPECT_EQ(testing::ReadQrBytes(read), c.text.toStdString());
   }
+}
+
+// The window manager's minimise button minimises it (no strip to come back
+// by is needed: the task bar offers it), and the next hand-off shows it again.
+TEST_F(Form41Test, MinimisedUntilShownAgain) {
+  form().Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form().Window()));
+  form().Window()->setWindowState(Qt::WindowMinimized);
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_TRUE(form().Window()->isMinimized());
+  form().Show();
+  EXPECT_FALSE(form().Window()->isMinimized());
+  EXPECT_TRUE(form().Window()->isVisible());
 }
 
 TEST_F(Form41Test, EscUnloadsOtherKeysDoNothing) {

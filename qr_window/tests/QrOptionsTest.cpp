@@ -5,7 +5,6 @@
 
 namespace kestrune {
 
-using namespace Qt::StringLiterals;
 namespace {
 
 TEST(QrOptionsTest, ListsHoldTheirItemsInOrder) {
@@ -20,16 +19,6 @@ TEST(QrOptionsTest, ListsHoldTheirItemsInOrder) {
   EXPECT_EQ(masks[1], "0");
   EXPECT_EQ(masks.back(), "7");
   EXPECT_EQ(EncodingItems(), (QStringList{"ANSI", "UTF-8"}));
-}
-
-TEST(QrOptionsTest, ChineseTextIsTwoBytesACharacterInAnsiAndThreeInUtf8) {
-  const QString text = u"工作单号"_s;
-  const auto asString = [](const std::vector<std::uint8_t>& bytes) {
-    return std::string(bytes.begin(), bytes.end());
-  };
-  EXPECT_EQ(asString(TextBytes(text, false)), "\xB9\xA4\xD7\xF7\xB5\xA5\xBA\xC5");
-  EXPECT_EQ(asString(TextBytes(text, true)), "工作单号");
-  EXPECT_TRUE(TextBytes(QString(), false).empty());
 }
 
 }  // namespace

@@ -27,6 +27,25 @@ constexpr OptionEntry kOptions[] = {
      "smallest symbol version, 0 = automatic (default)"},
     {Opt::kStrictVersion, '\0', "strict-version", "", "", "",
      "exactly the -v version: fail if the text needs more"},
+    {Opt::kStructured, 'S', "structured", "", "", "",
+     "structured symbols are not made: the run fails\n"
+     "saying so (exit status 1)"},
+    {Opt::kKanji, 'k', "kanji", "", "", "",
+     "Shift JIS input: -i leaves its Kanji alone (Kanji\n"
+     "mode is taken wherever it is cheapest, -k or not)"},
+    {Opt::kCaseSensitive, 'c', "casesensitive", "", "", "",
+     "keep lower-case letters as they are (the default)"},
+    {Opt::kIgnoreCase, 'i', "ignorecase", "", "", "",
+     "encode lower-case letters as upper-case ones"},
+    {Opt::kEightBit, '8', "8bit", "", "", "", "every byte in byte mode; -k, -c and -i do nothing"},
+    {Opt::kMicro, 'M', "micro", "", "", "",
+     "Micro QR codes are not made: a QR code is, and\n"
+     "a line on standard error says so"},
+    {Opt::kRle, '\0', "rle", "", "", "", "SVG: runs of modules (always so)"},
+    {Opt::kSvgPath, '\0', "svg-path", "", "", "", "SVG: one path for the modules (always so)"},
+    {Opt::kInline, '\0', "inline", "", "", "", "SVG without the XML declaration"},
+    {Opt::kVerbose, '\0', "verbose", "", "", "",
+     "print the file and the version on standard error"},
     {Opt::kMask, '\0', "mask", "", "auto|0..7", "auto 0 1 2 3 4 5 6 7",
      "mask pattern (default auto, which is mask 0)"},
     {Opt::kEncoding, '\0', "encoding", "", "raw|ansi|utf8", "raw ansi utf8",
@@ -214,6 +233,31 @@ std::string Apply(const OptionEntry& option, const std::string& name, const std:
     case Opt::kStrictVersion:
       o.strictVersion = true;
       return {};
+    case Opt::kStructured:
+      o.structured = true;
+      return {};
+    case Opt::kKanji:
+      o.kanji = true;
+      return {};
+    case Opt::kCaseSensitive:
+    case Opt::kIgnoreCase:
+      o.ignoreCase = option.opt == Opt::kIgnoreCase;
+      return {};
+    case Opt::kEightBit:
+      o.byteMode = true;
+      return {};
+    case Opt::kMicro:
+      o.micro = true;
+      return {};
+    case Opt::kRle:
+    case Opt::kSvgPath:
+      return {};
+    case Opt::kInline:
+      o.style.svgInline = true;
+      return {};
+    case Opt::kVerbose:
+      o.verbose = true;
+      return {};
     case Opt::kLossy:
       o.lossy = true;
       return {};
@@ -337,8 +381,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     result.error = std::move(message);
     return result;
   };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
+  std::vector<std::string> list = args;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::string arg = list[i];
     if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-') {
       // qrencode encodes the first text and passes over the others.
       if (!result.options.text) result.options.text = arg;
@@ -357,6 +402,22 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (!isLong && arg.size() > 2) value = arg.substr(2);
     const OptionEntry* option = Find(name);
     const bool takesValue = option != nullptr && !option->value.empty();
+    // Short options without a value go together, as getopt takes them
+    // ("-8iv 3" is "-8 -i -v 3"): the rest is read as the next argument.
+    if (!isLong && option != nullptr && !takesValue && value) {
+      if (option->opt == Opt::kHelp || option->opt == Opt::kVersion) {
+        result.action = option->opt == Opt::kHelp ? ParsedCommandLine::Action::kHelp
+                                                  : ParsedCommandLine::Action::kVersion;
+        return result;
+      }
+      if (std::string why = Apply(*option, name, "", result.options, given); !why.empty()) {
+        return usageError(std::move(why));
+      }
+      if ((*value)[0] == '-') return usageError("unknown option " + Q(arg));
+      list[i] = "-" + *value;
+      --i;
+      continue;
+    }
     if (option == nullptr || (!takesValue && value)) return usageError("unknown option " + Q(arg));
     if (option->opt == Opt::kHelp || option->opt == Opt::kVersion) {
       result.action = option->opt == Opt::kHelp ? ParsedCommandLine::Action::kHelp
@@ -364,11 +425,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       return result;
     }
     if (takesValue && !value) {
-      if (i + 1 >= args.size()) {
+      if (i + 1 >= list.size()) {
         return usageError("option " + name +
                           (option->value == "FILE" ? " needs a file name" : " needs a value"));
       }
-      value = args[++i];
+      value = list[++i];
     }
     if (std::string why = Apply(*option, name, value.value_or(""), result.options, given);
         !why.empty()) {

@@ -53,6 +53,16 @@ struct ToolOptions {
   bool matrix = false;
   bool info = false;
   bool invert = false;  // text types: dark modules as blocks or "#"
+  // qrencode's segmentation options: -8 every byte in byte mode (-k, -c and
+  // -i then do nothing), -i a-z encoded as A-Z (with -k Shift JIS Kanji pairs
+  // left alone), -k kept for the upper-casing (Kanji mode is always taken
+  // where it is cheapest).
+  bool byteMode = false;
+  bool ignoreCase = false;
+  bool kanji = false;
+  bool micro = false;       // -M: not made; a note says a full-size code was made
+  bool structured = false;  // -S: not made; the run fails saying so
+  bool verbose = false;     // the file and the version on standard error, as qrencode says them
 };
 
 // Exit statuses of the tool.
@@ -74,6 +84,16 @@ enum class Opt {
   kLevel,
   kSymbolVersion,
   kStrictVersion,
+  kStructured,
+  kKanji,
+  kCaseSensitive,
+  kIgnoreCase,
+  kEightBit,
+  kMicro,
+  kRle,
+  kSvgPath,
+  kInline,
+  kVerbose,
   kMask,
   kEncoding,
   kLossy,

@@ -24,6 +24,7 @@ struct PictureStyle {
   int dpi = 0;    // 0: the file states no resolution
   Rgba foreground = kOpaqueBlack;
   Rgba background = kOpaqueWhite;
+  bool svgInline = false;  // SVG without the XML declaration, for embedding
 
   bool BlackOnWhite() const { return foreground == kOpaqueBlack && background == kOpaqueWhite; }
 };

@@ -38,12 +38,11 @@ std::string SvgImage(const mdlFakeBarCode::Picture& picture, const PictureStyle&
   const std::string w = std::to_string(picture.Width());
   const std::string h = std::to_string(picture.Height());
   std::string out =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"0 0 " +
-      w + " " + h + "\" width=\"" + Length(picture.Width() * style.scale, style.dpi) +
-      "\" height=\"" + Length(picture.Height() * style.scale, style.dpi) +
-      "\" shape-rendering=\"crispEdges\">\n" + "<rect width=\"" + w + "\" height=\"" + h + "\" " +
-      Fill(style.background) + "/>\n<path d=\"";
+      std::string(style.svgInline ? "" : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"0 0 " + w + " " + h +
+      "\" width=\"" + Length(picture.Width() * style.scale, style.dpi) + "\" height=\"" +
+      Length(picture.Height() * style.scale, style.dpi) + "\" shape-rendering=\"crispEdges\">\n" +
+      "<rect width=\"" + w + "\" height=\"" + h + "\" " + Fill(style.background) + "/>\n<path d=\"";
   // One rectangle per horizontal run of dark modules keeps the path short.
   bool first = true;
   for (int y = 0; y < picture.Height(); ++y) {

@@ -39,6 +39,13 @@ bool ReadText(const ToolOptions& options, ByteSource& in, std::string& input, By
 }  // namespace
 
 int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, ByteSink& err) {
+  // qrencode's options for symbols this encoder does not make: said before
+  // anything is read or written.
+  if (options.structured) {
+    Report(err, "", "-S/--structured: structured symbols are not made");
+    return kExitFailure;
+  }
+  if (options.micro) Report(err, "", "-M/--micro: Micro QR codes are not made; making a QR code");
   if (options.batch) return RunBatch(options, in, out, err);
   // 1. the input
   std::string input;

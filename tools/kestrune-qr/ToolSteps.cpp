@@ -49,6 +49,29 @@ std::string PictureFile(const mdlFakeBarCode::Picture& picture, const ToolOption
   }
 }
 
+// -i: the letters a-z upper-cased, as qrencode does.
+std::string UpperCased(std::string bytes, const ToolOptions& options) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    const auto next = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
+    // A double-byte character keeps its trail byte, which may be a letter:
+    // code page 936's when it is the encoding, Shift JIS Kanji under -k
+    // (the ranges qrencode takes for Kanji).  Raw bytes otherwise are
+    // upper-cased one by one, as qrencode does.
+    const unsigned word = c << 8 | next;
+    const bool pair =
+        (options.encoding == InputEncoding::kAnsi && c >= 0x81 && c <= 0xFE && next != 0) ||
+        (options.kanji &&
+         ((word >= 0x8140 && word <= 0x9FFC) || (word >= 0xE040 && word <= 0xEBBF)));
+    if (pair) {
+      ++i;
+    } else if (c >= 'a' && c <= 'z') {
+      bytes[i] = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  return bytes;
+}
+
 }  // namespace
 
 void Report(ByteSink& err, const std::string& where, const std::string& what) {
@@ -59,9 +82,13 @@ TextEncoder::TextEncoder(const ToolOptions& options) : options_(options) {
   // Without --strict-version a version is the smallest allowed, as in
   // qrencode: the text is refused only where no version fits it.
   fitVersion_ = options.strictVersion ? options.version : 0;
+  qr_.SetByteModeOnly(options.byteMode);
 }
 
-bool TextEncoder::Encode(const std::string& bytes, Encoded& encoded, std::string& why) {
+bool TextEncoder::Encode(const std::string& given, Encoded& encoded, std::string& why) {
+  const std::string upper =
+      options_.ignoreCase && !options_.byteMode ? UpperCased(given, options_) : std::string();
+  const std::string& bytes = options_.ignoreCase && !options_.byteMode ? upper : given;
   encoded = {};
   if (bytes.size() > kMaxSymbolBytes) {
     why = FitMessage(std::nullopt, std::to_string(bytes.size()) + " bytes");
@@ -89,6 +116,7 @@ bool TextEncoder::Encode(const std::string& bytes, Encoded& encoded, std::string
               : FitMessage(needed, {});
     return false;
   }
+  encoded.version = VersionOf(encoded, picture);
   if (options_.type) {
     if (!picture) {
       const int side = encoded.symbol->Side() + 3;
@@ -169,10 +197,16 @@ bool WriteOutputs(const Encoded& encoded, const ToolOptions& options, const std:
     Report(err, where, "cannot write standard output");
     return false;
   }
-  if (!toFile || !encoded.picture) return true;
-  if (std::string error; !WriteFileAtomically(file, bytes, error, deferred)) {
-    Report(err, where, "cannot write " + EscapedArgument(file) + ": " + error);
-    return false;
+  if (toFile && encoded.picture) {
+    if (std::string error; !WriteFileAtomically(file, bytes, error, deferred)) {
+      Report(err, where, "cannot write " + EscapedArgument(file) + ": " + error);
+      return false;
+    }
+  }
+  // qrencode's words, so that what reads them keeps working.
+  if (options.verbose) {
+    err.Write("File: " + (toFile ? EscapedArgument(file) : std::string("(stdout)")) +
+              ", Version: " + std::to_string(encoded.version) + "\n");
   }
   return true;
 }

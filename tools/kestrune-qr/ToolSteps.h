@@ -22,6 +22,7 @@ void Report(ByteSink& err, const std::string& where, const std::string& what);
 struct Encoded {
   std::optional<clsQRCode::Symbol> symbol;
   std::optional<mdlFakeBarCode::Picture> picture;
+  int version = 0;
 };
 
 // The encoder of a run, made once and used for every text of a batch.

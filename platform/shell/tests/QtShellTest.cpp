@@ -4,13 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "OdbcBoardDatabase.h"
 #include "OwnEnvironment.h"
+#include "Poll.h"
 #include "QtShell.h"
 
 namespace kestrune {
@@ -20,16 +19,15 @@ using namespace Qt::StringLiterals;
 
 // Waits for a file the started program writes.
 QByteArray WaitForFile(const QString& path) {
-  QDeadlineTimer deadline(10000);
-  while (!deadline.hasExpired()) {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-      const QByteArray content = file.readAll();
-      if (content.endsWith('\n')) return content;
-    }
-    QThread::msleep(20);
-  }
-  return {};
+  QByteArray content;
+  const bool written = testing::PollUntil(
+      [&] {
+        QFile file(path);
+        content = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return content.endsWith('\n');
+      },
+      10000);
+  return written ? content : QByteArray();
 }
 
 TEST(QtShellTest, StartsAProgramByItsPathWithNoShellAndNoArguments) {

@@ -51,10 +51,43 @@ TEST_P(GoodCommandLineTest, SetsOptions) {
   EXPECT_EQ(got.matrix, want.matrix);
   EXPECT_EQ(got.info, want.info);
   EXPECT_EQ(got.invert, want.invert);
+  EXPECT_EQ(got.byteMode, want.byteMode);
+  EXPECT_EQ(got.ignoreCase, want.ignoreCase);
+  EXPECT_EQ(got.kanji, want.kanji);
+  EXPECT_EQ(got.micro, want.micro);
+  EXPECT_EQ(got.structured, want.structured);
+  EXPECT_EQ(got.verbose, want.verbose);
+  EXPECT_EQ(got.style.svgInline, want.style.svgInline);
 }
 
 const GoodLine kGoodLines[] = {
     {"Defaults", {}, [](ToolOptions&) {}},
+    // qrencode's segmentation and symbol options, alone and together as
+    // getopt takes them; -c and -i, the later wins.
+    {"QrencodeFlags",
+     {"-8", "-k", "-i", "-M", "-S", "--rle", "--svg-path", "--inline", "--verbose"},
+     [](ToolOptions& o) {
+       o.byteMode = o.kanji = o.ignoreCase = o.micro = o.structured = o.verbose = true;
+       o.style.svgInline = true;
+     }},
+    {"QrencodeLongFlags",
+     {"--8bit", "--kanji", "--ignorecase", "--micro", "--structured"},
+     [](ToolOptions& o) { o.byteMode = o.kanji = o.ignoreCase = o.micro = o.structured = true; }},
+    {"CaseSensitiveAfterIgnoreCase", {"-i", "--casesensitive"}, [](ToolOptions&) {}},
+    {"IgnoreCaseAfterCaseSensitive", {"-c", "-i"}, [](ToolOptions& o) { o.ignoreCase = true; }},
+    {"FlagsTogether",
+     {"-8ki", "-lH", "x"},
+     [](ToolOptions& o) {
+       o.byteMode = o.kanji = o.ignoreCase = true;
+       o.level = 4;
+       o.text = "x";
+     }},
+    {"FlagsTogetherEndingInAValue",
+     {"-8v", "5", "-iv7"},
+     [](ToolOptions& o) {
+       o.byteMode = o.ignoreCase = true;
+       o.version = 7;
+     }},
     {"TextArgument", {"0308001000032"}, [](ToolOptions& o) { o.text = "0308001000032"; }},
     // As in qrencode: "-" is a text, the first text is taken and the others
     // passed over, and a text wins over -r.
@@ -282,6 +315,8 @@ const BadLine kBadLines[] = {
     {"UnknownLongOption", {"--bogus"}, "unknown option \"--bogus\""},
     {"UnknownShortOption", {"-x"}, "unknown option"},
     {"ValueOnFlag", {"--matrix=1"}, "unknown option"},
+    {"UnknownFlagAmongFlags", {"-8x"}, "unknown option \"-x\""},
+    {"DashAmongFlags", {"-8-"}, "unknown option \"-8-\""},
     {"VersionWithoutValue", {"-v"}, "-v needs a value"},
     {"VersionTooBig", {"-v", "41"}, "bad -v"},
     {"VersionNegative", {"--symbol-version", "-1"}, "bad --symbol-version"},
@@ -290,7 +325,6 @@ const BadLine kBadLines[] = {
     {"VersionEmpty", {"--symbol-version="}, "bad --symbol-version"},
     {"VersionHuge", {"-v", "99999999999999999999"}, "bad -v"},
     {"ProgramVersionTakesNoValue", {"--version=1"}, "unknown option"},
-    {"FlagsDoNotCluster", {"-Vh"}, "unknown option \"-Vh\""},
     {"TypeUnknown", {"-t", "XPM"}, "bad -t \"XPM\": use PNG, SVG"},
     {"MarginTooBig", {"-m", "101"}, "bad -m"},
     {"DpiZero", {"-d", "0", "-o", "a.png"}, "bad -d"},
@@ -576,6 +610,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, ToolRunTest, ::testing::ValuesIn(kRuns),
                          });
 
 // --- arguments shown in messages ---
+
+// Together with other flags, -V and -h act where they stand, as in qrencode.
+TEST(CommandLineTest, VersionAndHelpAmongFlags) {
+  EXPECT_EQ(ParseCommandLine({"-Vh"}).action, ParsedCommandLine::Action::kVersion);
+  EXPECT_EQ(ParseCommandLine({"-8hV"}).action, ParsedCommandLine::Action::kHelp);
+}
 
 TEST(EscapedArgumentTest, ControlCharactersBecomeEscapes) {
   const std::pair<std::string, std::string> cases[] = {

@@ -28,6 +28,8 @@ struct PeerCase {
   const char* name;
   Args options;  // given to both programs
   std::string text;
+  std::string reads = {};  // what a reader gets, when not the text itself
+  const std::string& Read() const { return reads.empty() ? text : reads; }
 };
 
 void PrintTo(const PeerCase& c, std::ostream* os) {
@@ -44,6 +46,14 @@ const PeerCase kCases[] = {
     {"ColoursAndDpi",
      {"-l", "M", "-s", "3", "--foreground=1040A0", "--background=FFFFF080", "-d", "300"},
      "WORK ORDER 42"},
+    // qrencode's segmentation options: -8 puts digits into byte mode, -i
+    // upper-cases letters into alphanumeric mode (-8 overriding it), -k takes
+    // Shift JIS Kanji (日本語) into Kanji mode.
+    {"EightBitDigits", {"-8", "-l", "M", "-s", "3"}, "0308001000032"},
+    {"EightBitOverridesIgnoreCase", {"-8i", "-l", "L", "-s", "3"}, "work order 42"},
+    {"IgnoreCase", {"-i", "-l", "Q", "-s", "3"}, "work order 42", "WORK ORDER 42"},
+    {"KanjiShiftJis", {"-k", "-l", "M", "-s", "3"}, "\x93\xfa\x96\x7b\x8c\xea"},
+    {"SvgOptions", {"-l", "M", "-s", "3", "--rle", "--svg-path"}, "0308001000032"},
 };
 
 class QrencodePeerTest : public ::testing::TestWithParam<PeerCase> {
@@ -176,7 +186,7 @@ TEST_P(QrencodePeerTest, SameOutputAtTheSameMask) {
   int side = 0;
   const std::vector<bool> modules = AsciiModules(Ours("ASCII", mask), side);
   EXPECT_EQ(png->image.width, side * scale);
-  EXPECT_EQ(testing::ReadQrBytes(png->image), GetParam().text);
+  EXPECT_EQ(testing::ReadQrBytes(png->image), GetParam().Read());
 
   // SVG: the path's modules are the ASCII drawing's.
   const std::string svg = Ours("SVG", mask);
@@ -187,7 +197,7 @@ TEST_P(QrencodePeerTest, SameOutputAtTheSameMask) {
     }
   }
   EXPECT_EQ(svgDark, modules);
-  EXPECT_EQ(testing::ReadQrBytes(testing::ModulesToImage(svgDark, side, 4)), GetParam().text);
+  EXPECT_EQ(testing::ReadQrBytes(testing::ModulesToImage(svgDark, side, 4)), GetParam().Read());
 }
 
 // EPS rendered by ghostscript at 72 dpi (one point a pixel) is the PNG.
@@ -222,7 +232,7 @@ TEST_P(QrencodePeerTest, EpsRendersAsThePng) {
   if (!coloured) {
     EXPECT_TRUE(image->image.pixels == png->image.pixels) << "the pixels differ";
   }
-  EXPECT_EQ(testing::ReadQrBytes(image->image), c.text);
+  EXPECT_EQ(testing::ReadQrBytes(image->image), c.Read());
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, QrencodePeerTest, ::testing::ValuesIn(kCases),
@@ -267,6 +277,27 @@ const Invocation kInvocations[] = {
     {"TextsAroundAnOption", {"abc", "-l", "H", "def"}, "", 0, "abc"},
     {"TextWinsOverReadFrom", {"-r", "/nonexistent/list.txt", "abc"}, "", 0, "abc"},
     {"StandardInputWithItsNewline", {}, "0308001000032\n", 0, "0308001000032\n"},
+    // qrencode's other options are taken: -c is the default, the SVG ones do
+    // nothing to a PNG, --verbose says the file and the version as qrencode does.
+    {"CaseSensitive", {"-c", "Hello"}, "", 0, "Hello"},
+    {"SvgOptionsOnAPng", {"--rle", "--svg-path", "--inline", "abc"}, "", 0, "abc"},
+    {"Verbose", {"--verbose", "0308001000032"}, "", 0, "0308001000032", {}, ", Version: 1\n"},
+    // What this encoder does not make is said: a Micro QR code becomes a QR
+    // code, structured symbols fail.
+    {"MicroBecomesAQrCode",
+     {"0308001000032"},
+     "",
+     0,
+     "0308001000032",
+     {"-M"},
+     "-M/--micro: Micro QR codes are not made; making a QR code"},
+    {"StructuredRefused",
+     {"abc"},
+     "",
+     1,
+     "",
+     {"-S", "-v", "1"},
+     "-S/--structured: structured symbols are not made"},
     // A conversion asked for that would lose characters fails.
     {"ConversionThatLosesCharacters",
      {"A😀"},

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QThread>
+
+#include "Poll.h"
 
 namespace kestrune::testing {
 
@@ -141,15 +141,13 @@ PrivateCups::PrivateCups() {
     error_ = u"cupsd did not start: "_s + scheduler_.errorString();
     return;
   }
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(QFile::decodeName(socket))) {
-    if (scheduler_.state() != QProcess::Running || waited.elapsed() > 20000) {
-      error_ = u"cupsd did not open its socket: "_s + QString::fromLocal8Bit(scheduler_.readAll()) +
-               Log();
-      return;
-    }
-    QThread::msleep(20);
+  const QString socketPath = QFile::decodeName(socket);
+  testing::PollUntil(
+      [&] { return QFileInfo::exists(socketPath) || scheduler_.state() != QProcess::Running; },
+      20000);
+  if (!QFileInfo::exists(socketPath)) {
+    error_ =
+        u"cupsd did not open its socket: "_s + QString::fromLocal8Bit(scheduler_.readAll()) + Log();
   }
 }
 
@@ -203,15 +201,17 @@ bool PrivateCups::AddQueue(const QString& name, bool makeDefault, bool letterOnl
 
 QString PrivateCups::WaitForJob(int timeoutMs) {
   const QDir out(dir_.path() + u"/out"_s);
-  QElapsedTimer waited;
-  waited.start();
-  do {
-    const QStringList jobs =
-        out.entryList({u"job-*.out"_s}, QDir::Files, QDir::Time | QDir::Reversed);
-    if (jobs.size() > jobsTaken_) return out.filePath(jobs.at(jobsTaken_++));
-    QThread::msleep(10);
-  } while (waited.elapsed() < timeoutMs);
-  return QString();
+  QString job;
+  testing::PollUntil(
+      [&] {
+        const QStringList jobs =
+            out.entryList({u"job-*.out"_s}, QDir::Files, QDir::Time | QDir::Reversed);
+        if (jobs.size() <= jobsTaken_) return false;
+        job = out.filePath(jobs.at(jobsTaken_++));
+        return true;
+      },
+      timeoutMs, 10);
+  return job;
 }
 
 QString PrivateCups::Log() const {
