@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ErrnoReason.h"
 #include "IniText.h"
 #include "OwnTemporaries.h"
 
@@ -32,61 +33,8 @@ const QString kFile = u"kestrune/kestrune.conf"_s;
 constexpr int kStaleLockMs = 4000;
 constexpr int kLockWaitMs = 6000;
 
-// The reason for a failed call, in the words of the program's messages; a
-// reason without a wording of its own gives its number, never English text
-// inside the Chinese sentence.
 QString Reason(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return u"没有权限"_s;
-    case EROFS:
-      return u"文件系统是只读的"_s;
-    case ENOSPC:
-    case EDQUOT:
-      return u"磁盘已满"_s;
-    case EFBIG:
-      return u"文件超过了大小限制"_s;
-    case ENOENT:
-      return u"文件或文件夹不存在"_s;
-    case ELOOP:
-      return u"符号链接太多"_s;
-    case EIO:
-      return u"读写磁盘时出错"_s;
-    case ENOTDIR:
-      return u"路径中有一部分不是文件夹"_s;
-    case EISDIR:
-      return u"它是一个文件夹"_s;
-    case ENAMETOOLONG:
-      return u"文件名太长"_s;
-    case EMFILE:
-    case ENFILE:
-      return u"打开的文件太多"_s;
-    case ENOMEM:
-      return u"内存不足"_s;
-    case EBUSY:
-    case ETXTBSY:
-      return u"文件正被占用"_s;
-    case EXDEV:
-      return u"不能跨文件系统改名"_s;
-    case ENOSYS:
-    case EOPNOTSUPP:
-      return u"文件系统不支持这个操作"_s;
-    case EINVAL:
-      return u"文件系统不接受这个文件名或操作"_s;
-    case ESTALE:
-    case ENOTCONN:
-    case ETIMEDOUT:
-      return u"网络文件系统没有响应"_s;
-    case ENXIO:
-    case ENODEV:
-      return u"设备不存在"_s;
-    case EAGAIN:
-    case EINTR:
-      return u"操作被打断，请再试一次"_s;
-    default:
-      return u"系统错误 %1"_s.arg(error);
-  }
+  return QString::fromStdString(ErrnoReason(error));
 }
 
 // Read without setting it: umask() both reads and sets, which would let

@@ -3,12 +3,15 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "OwnTemporaries.h"
@@ -17,9 +20,13 @@ namespace kestrune {
 namespace {
 
 constexpr std::string_view kTemporaryMark = "kestrune-qr";
-// Files kept open for the flush at the end; well below the usual limit of
-// 1,024 descriptors.
-constexpr std::size_t kKeptFiles = 256;
+// Files kept open for the flush at the end, at most: each group flushed on
+// its own costs the disk another journal commit.
+constexpr rlim_t kMostKeptFiles = 4096;
+// Descriptors left for everything else the run opens.
+constexpr rlim_t kSpareDescriptors = 64;
+// Threads that wait for the files' flushes together.
+constexpr std::size_t kFlushThreads = 4;
 
 bool WriteAll(int fd, const std::string& bytes) {
   std::size_t done = 0;
@@ -142,6 +149,24 @@ DeferredFlush::~DeferredFlush() {
   for (const Kept& file : files_) ::close(file.fd);
 }
 
+DeferredFlush::DeferredFlush() {
+  // The usual soft limit of 1,024 descriptors would split a batch of 1,000
+  // files; the hard limit is this process's to take.
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+    const rlim_t wanted = kMostKeptFiles + kSpareDescriptors;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) {
+      rlimit raised = limit;
+      raised.rlim_cur = limit.rlim_max == RLIM_INFINITY ? wanted : std::min(wanted, limit.rlim_max);
+      if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+    }
+    const rlim_t usable = limit.rlim_cur == RLIM_INFINITY ? wanted : limit.rlim_cur;
+    keep_ = usable > 2 * kSpareDescriptors
+                ? static_cast<std::size_t>(std::min(usable - kSpareDescriptors, kMostKeptFiles))
+                : 1;
+  }
+}
+
 void DeferredFlush::Add(int fd, const std::string& path) {
   files_.push_back({fd, path});
   std::string folder = FolderOf(path);
@@ -149,22 +174,32 @@ void DeferredFlush::Add(int fd, const std::string& path) {
   if (std::find(folders_.begin(), folders_.end(), folder) == folders_.end()) {
     folders_.push_back(std::move(folder));
   }
-  if (files_.size() >= kKeptFiles) FlushFiles();
+  if (files_.size() >= keep_) FlushFiles();
 }
 
 void DeferredFlush::FlushFiles() {
-  // Every file's write-back is started first, so that the waits overlap and
-  // a journalling file system commits their metadata together rather than
-  // once per file.
+  // Every file's write-back is started first; then several threads wait for
+  // the files, so that the disk's cache flushes that each fdatasync asks for
+  // overlap and are merged (one thread took twice as long on ext4).
   for (const Kept& file : files_) ::sync_file_range(file.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-  for (const Kept& file : files_) {
-    bool ok = ::fdatasync(file.fd) == 0;
-    int failure = errno;
-    if (::close(file.fd) != 0 && ok) {
-      ok = false;
-      failure = errno;
+  std::vector<int> failures(files_.size(), 0);
+  std::atomic<std::size_t> next{0};
+  const auto flush = [&] {
+    for (std::size_t i; (i = next++) < files_.size();) {
+      if (::fdatasync(files_[i].fd) != 0) failures[i] = errno;
     }
-    if (!ok && error_.empty()) error_ = file.path + ": " + std::strerror(failure);
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t t = 1; t < std::min(kFlushThreads, files_.size()); ++t) {
+    threads.emplace_back(flush);
+  }
+  flush();
+  for (std::thread& thread : threads) thread.join();
+  for (std::size_t i = 0; i < files_.size(); ++i) {
+    if (::close(files_[i].fd) != 0 && failures[i] == 0) failures[i] = errno;
+    if (failures[i] != 0 && error_.empty()) {
+      error_ = files_[i].path + ": " + std::strerror(failures[i]);
+    }
   }
   files_.clear();
 }

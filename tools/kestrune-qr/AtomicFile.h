@@ -11,14 +11,15 @@ namespace kestrune {
 // files alone, not for what other programs write to the same disk.
 class DeferredFlush {
  public:
-  DeferredFlush() = default;
+  // Raises the soft limit of open files to the hard one, up to 4,160.
+  DeferredFlush();
   DeferredFlush(const DeferredFlush&) = delete;
   DeferredFlush& operator=(const DeferredFlush&) = delete;
   ~DeferredFlush();
 
   // Takes the open file `fd`, written as `path`, and remembers its folder,
-  // once.  A few hundred files are kept open; beyond that the kept ones are
-  // flushed and closed at once.
+  // once.  Up to 4,096 files are kept open (fewer where the limit of open
+  // files is lower); beyond that the kept ones are flushed and closed at once.
   void Add(int fd, const std::string& path);
   // Flushes every file added, then every folder; false with the first error
   // in `error`.  Nothing is kept afterwards.
@@ -32,6 +33,7 @@ class DeferredFlush {
     std::string path;
   };
   std::vector<Kept> files_;
+  std::size_t keep_ = 256;
   std::vector<std::string> folders_;
   std::string error_;  // the first failure, reported by Flush
 };
