@@ -29,10 +29,13 @@ TEST_P(FileSystemsTest, EveryWriterWritesWholeOrRefusesAndLeavesNoTemporary) {
   environment.insert(u"settings_writer"_s, QStringLiteral(KESTRUNE_SETTINGS_WRITER));
   environment.insert(u"pdf_writer"_s, QStringLiteral(KESTRUNE_PDF_WRITER));
   QStringList command = {u"timeout"_s, u"300"_s};
-  // As root the mounts are made where nothing else sees them, and go with
-  // the namespace.
-  if (geteuid() == 0 && QProcess::execute(u"unshare"_s, {u"-m"_s, u"true"_s}) == 0) {
-    command << u"unshare"_s << u"-m"_s << u"--propagation"_s << u"private"_s;
+  // The mounts are made where nothing else sees them, and go with the
+  // namespace: as root a mount namespace, as a user one inside a user
+  // namespace of its own, where the machine allows them.
+  const QStringList mountNamespace =
+      geteuid() == 0 ? QStringList{u"-m"_s} : QStringList{u"-r"_s, u"-m"_s};
+  if (QProcess::execute(u"unshare"_s, mountNamespace + QStringList{u"true"_s}) == 0) {
+    command << u"unshare"_s << mountNamespace << u"--propagation"_s << u"private"_s;
   }
   command << u"bash"_s << QStringLiteral(KESTRUNE_FILESYSTEM_WRITES)
           << QString::fromLatin1(GetParam()) << dir.path();

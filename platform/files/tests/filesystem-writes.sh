@@ -24,6 +24,9 @@ src=$work/src
 mnt=$work/mnt
 mkdir -p "$src" "$mnt"
 export QT_QPA_PLATFORM=offscreen
+# Folders of the run's own, so that nothing of the user's changes a result.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+mkdir -p "$HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
 skip() {
   echo "skip $*"
@@ -86,7 +89,10 @@ case $kind in
     ;;
   bindfs)
     need_fuse bindfs
-    bindfs --chmod-deny "$src" "$mnt" || skip "bindfs cannot mount here"
+    # A user's FUSE mount may not let others in (fuse.conf's user_allow_other).
+    others=()
+    [ "$(id -u)" = 0 ] || others=(--no-allow-other)
+    bindfs "${others[@]}" --chmod-deny "$src" "$mnt" || skip "bindfs cannot mount here"
     mounted=yes
     prepare "$mnt"
     ;;
