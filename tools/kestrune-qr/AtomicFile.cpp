@@ -237,14 +237,16 @@ bool WriteFileAtomically(const std::string& given, const std::string& bytes, std
     return false;
   }
 
-  const std::string folder = FolderOf(path);
-  RemoveLeftTemporariesOnce(folder.empty() ? "." : folder);
-
   if (!exists) {
     const int done = WriteUnnamedThenLink(path, bytes, NewFileMode(), deferred, error);
     if (done >= 0) return done == 1;
   }
 
+  // Only runs that made named temporaries can have left one: the folder is
+  // looked through when this run first makes one there (a file system
+  // without O_TMPFILE, or a file replaced), not for every new file.
+  const std::string folder = FolderOf(path);
+  RemoveLeftTemporariesOnce(folder.empty() ? "." : folder);
   // Hidden, so a folder listing or a file watcher does not take it for a
   // finished picture.
   const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();

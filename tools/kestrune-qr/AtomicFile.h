@@ -54,9 +54,9 @@ class DeferredFlush {
 // is added there; a reader still never sees part of a file.  Where the file
 // system keeps no permissions (FAT through FUSE, bindfs --chmod-deny), the
 // file is still replaced whole, with the mode the file system gives.  The
-// temporary is named ".<name>.kestrune-qr-<pid>-XXXXXX"; the first write
-// into a folder removes those that runs killed before their rename left
-// there, and no other file.
+// temporary is named ".<name>.kestrune-qr-<pid>-XXXXXX"; before the first
+// one in a folder, those that runs killed before their rename left there are
+// removed, and no other file.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
                          DeferredFlush* deferred = nullptr);
 

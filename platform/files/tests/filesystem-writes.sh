@@ -221,8 +221,13 @@ for part in 2 5 8; do
 done
 echo "info $kind: a whole batch of $count took $((whole / 1000)) ms; the killed ones left $left temporaries"
 check killed-batch-whole "$half files were not whole" [ $half = 0 ]
-# The next run writing into each folder removes what the killed ones left.
-for folder in "$mnt"/killed "$mnt"/fresh*; do "$tool" -o "$folder/next.png" NEXT; done
+# The next run that makes a named temporary in each folder (replacing a
+# file; on a file system without O_TMPFILE any write) removes what the killed
+# ones left.
+for folder in "$mnt"/killed "$mnt"/fresh*; do
+  cp "$work/old.png" "$folder/next.png"
+  "$tool" -o "$folder/next.png" NEXT
+done
 check killed-batch-cleaned "$(find "$mnt" -mindepth 1 -name '.*' | head -3)" no_temporaries
 
 # Saves of the settings killed while they run: all keys old or all new.
