@@ -12,6 +12,7 @@
 #include "QtPrinter.h"
 #include "QtSettings.h"
 #include "QtShell.h"
+#include "WaitWhileRunning.h"
 
 namespace kestrune {
 
@@ -21,7 +22,11 @@ Platform MakeQtPlatform() {
   platform.clipboard = std::make_shared<QtClipboard>();
   platform.beeper = std::make_shared<QtBeeper>();
   platform.appFolder = std::make_shared<QtAppFolder>();
-  platform.settings = std::make_shared<QtSettings>();
+  // A save that waits for another program's lock lets the windows repaint
+  // meanwhile, under the wait cursor.
+  auto settings = std::make_shared<QtSettings>();
+  settings->SetWaiter(WaitWhileRunning);
+  platform.settings = settings;
   platform.boardDatabase = std::make_shared<OdbcBoardDatabase>();
   platform.clock = std::make_shared<QtClock>();
   platform.passwords = std::make_shared<KeychainPasswordStore>();

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtPrinter.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -10,11 +14,14 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
+#include "ErrnoReason.h"
 #include "KeepAbove.h"
 #include "LabelPainter.h"
 #include "ModalScope.h"
+#include "OwnTemporaries.h"
 
 namespace kestrune {
 
@@ -25,6 +32,54 @@ namespace {
 PrintOutcome Refused(const QString& reason) {
   return {false, false, reason, {}};
 }
+
+// A PDF is written to a hidden file beside its name and renamed over it only
+// once every page is in it: a failed or killed print leaves the old file (or
+// none), never part of a PDF.
+class PdfTemporary {
+ public:
+  explicit PdfTemporary(const QString& path) : path_(QFile::encodeName(path).toStdString()) {}
+  ~PdfTemporary() {
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  }
+  // The temporary's name, or "" with the reason in `reason`.
+  QString Create(QString& reason) {
+    const auto slash = path_.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
+    RemoveTemporariesOfEndedRuns(folder, kMark, path_.substr(folder.size()));
+    struct stat st {};
+    const bool exists = ::stat(path_.c_str(), &st) == 0;
+    const mode_t mode = exists ? (st.st_mode & 07777) : 0666;
+    const int fd = CreateOwnTemporary(path_, kMark, mode, temporary_);
+    if (fd < 0 || (exists && !SetModeWherePossible(fd, mode))) {
+      reason = QString::fromStdString(ErrnoReason(errno));
+      if (fd >= 0) ::close(fd);
+      return {};
+    }
+    ::close(fd);
+    return QFile::decodeName(temporary_.c_str());
+  }
+  // Puts the finished file in place; "" when done, else why not.
+  QString Commit() {
+    // Qt's PDF output does not tell a failed write (a full disk): a PDF that
+    // was written whole ends with its end marker.
+    QFile written(QFile::decodeName(temporary_.c_str()));
+    if (!written.open(QIODevice::ReadOnly) || written.size() < 16 ||
+        !written.seek(written.size() - 16) || !written.read(16).contains("%%EOF")) {
+      return QString::fromStdString(ErrnoReason(ENOSPC));
+    }
+    written.close();
+    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
+      return QString::fromStdString(ErrnoReason(errno));
+    }
+    temporary_.clear();
+    return {};
+  }
+
+ private:
+  static constexpr std::string_view kMark = "kestrune";
+  std::string path_, temporary_;
+};
 
 // Every page of `document` on `printer` (or on the preview that stands in
 // for it); false when the device fails.
@@ -112,6 +167,7 @@ QString QtPrinter::NotReadyReason() {
 
 PrintOutcome QtPrinter::PrintLabels(const LabelDocument& document, const PrintRequest& request) {
   if (document.pages.empty()) return Refused(u"没有要打印的页"_s);
+  std::unique_ptr<PdfTemporary> pdf;
   std::unique_ptr<QPrinter> printer;
   QString name;
   if (pdfPath_.isEmpty()) {
@@ -128,9 +184,13 @@ PrintOutcome QtPrinter::PrintLabels(const LabelDocument& document, const PrintRe
       return Refused(u"默认打印机“%1”不能用A4纸"_s.arg(name));
     }
   } else {
+    QString reason;
+    pdf = std::make_unique<PdfTemporary>(pdfPath_);
+    const QString temporary = pdf->Create(reason);
+    if (temporary.isEmpty()) return Refused(u"PDF 文件“%1”无法写入：%2"_s.arg(pdfPath_, reason));
     printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(pdfPath_);
+    printer->setOutputFileName(temporary);
     name = pdfPath_;
   }
   if (!printer->setPageSize(QPageSize(QPageSize::A4)) ||
@@ -159,6 +219,12 @@ PrintOutcome QtPrinter::PrintLabels(const LabelDocument& document, const PrintRe
     painted = PaintDocument(*printer, document);
   }
   if (!painted) return Refused(u"打印任务没有送到打印机“%1”"_s.arg(name));
+  if (pdf) {
+    printer.reset();  // closes the file
+    if (const QString reason = pdf->Commit(); !reason.isEmpty()) {
+      return Refused(u"PDF 文件“%1”无法写入：%2"_s.arg(pdfPath_, reason));
+    }
+  }
   return {true, false, QString(), frameMm};
 }
 

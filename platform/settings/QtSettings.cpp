@@ -15,7 +15,9 @@
 #include <cstring>
 #include <vector>
 
+#include "ErrnoReason.h"
 #include "IniText.h"
+#include "OwnTemporaries.h"
 
 namespace kestrune {
 
@@ -31,26 +33,8 @@ const QString kFile = u"kestrune/kestrune.conf"_s;
 constexpr int kStaleLockMs = 4000;
 constexpr int kLockWaitMs = 6000;
 
-// The reason for a failed call, in the words of the program's messages.
 QString Reason(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return u"没有权限"_s;
-    case EROFS:
-      return u"文件系统是只读的"_s;
-    case ENOSPC:
-    case EDQUOT:
-      return u"磁盘已满"_s;
-    case EFBIG:
-      return u"文件超过了大小限制"_s;
-    case ENOENT:
-      return u"文件或文件夹不存在"_s;
-    case ELOOP:
-      return u"符号链接太多"_s;
-    default:
-      return QString::fromLocal8Bit(std::strerror(error));
-  }
+  return QString::fromStdString(ErrnoReason(error));
 }
 
 // Read without setting it: umask() both reads and sets, which would let
@@ -146,25 +130,30 @@ bool WriteAll(int fd, const QByteArray& bytes) {
   return true;
 }
 
+// The mark of the program's temporaries beside the settings file.
+constexpr std::string_view kTemporaryMark = "kestrune";
+
 // Replaces `path` by `bytes`: a hidden file beside it, flushed, renamed
-// over it, the folder flushed after.  "" when done, else why not.
+// over it, the folder flushed after.  Where the file system keeps no
+// permissions (FAT) the mode is what it gives.  "" when done, else why not.
 QString ReplaceFile(const QString& path, const QByteArray& bytes, mode_t mode) {
   const QString folder = FolderOf(path);
-  QByteArray pattern = QFile::encodeName(folder + u"."_s + path.mid(folder.size()) + u".XXXXXX"_s);
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd =
+      CreateOwnTemporary(QFile::encodeName(path).toStdString(), kTemporaryMark, mode, temporary);
   if (fd < 0) return Reason(errno);
-  bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && SetModeWherePossible(fd, mode) && ::fsync(fd) == 0;
   int failure = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
     failure = errno;
   }
-  if (ok && ::rename(pattern.constData(), QFile::encodeName(path).constData()) != 0) {
+  if (ok && ::rename(temporary.c_str(), QFile::encodeName(path).constData()) != 0) {
     ok = false;
     failure = errno;
   }
   if (!ok) {
-    ::unlink(pattern.constData());
+    ::unlink(temporary.c_str());
     return Reason(failure);
   }
   const int dir = ::open(folder.isEmpty() ? "." : QFile::encodeName(folder).constData(),
@@ -176,16 +165,12 @@ QString ReplaceFile(const QString& path, const QByteArray& bytes, mode_t mode) {
   return {};
 }
 
-// Removes the hidden files of saves that were killed before their rename;
-// only called under the lock, when no save is running.
+// Removes the temporaries of saves that were killed before their rename:
+// those of this file with the program's mark whose process has ended.
 void RemoveLeftTemporaries(const QString& path) {
   const QFileInfo info(path);
-  const QString prefix = u"."_s + info.fileName() + u"."_s;
-  QDir folder = info.dir();
-  for (const QString& name :
-       folder.entryList({prefix + u"??????"_s}, QDir::Files | QDir::Hidden | QDir::System)) {
-    folder.remove(name);
-  }
+  RemoveTemporariesOfEndedRuns(QFile::encodeName(FolderOf(path)).toStdString(), kTemporaryMark,
+                               QFile::encodeName(info.fileName()).toStdString());
 }
 
 }  // namespace
@@ -224,21 +209,44 @@ SettingsSave QtSettings::SetValues(const Values& values) {
 
   const QString target = FollowLinks(path);
   if (target.isEmpty()) return fail(Reason(ELOOP));
+  const QByteArray targetName = QFile::encodeName(target);
   struct stat st {};
-  const bool exists = ::stat(QFile::encodeName(target).constData(), &st) == 0;
+  const bool exists = ::stat(targetName.constData(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
     return fail(u"它不是普通文件（是文件夹、管道或设备）"_s);
   }
+  // A file that cannot be read cannot be merged with: told as what it is,
+  // before whether it could be written.
+  if (exists && ::access(targetName.constData(), R_OK) != 0) {
+    return fail(u"文件不能读取（"_s + Reason(errno) + u"）"_s);
+  }
   // A file the user made read-only stays as it is, though its folder would
   // allow the rename.
-  if (exists && ::access(QFile::encodeName(target).constData(), W_OK) != 0) {
-    return fail(u"文件是只读的"_s);
+  if (exists && ::access(targetName.constData(), W_OK) != 0) {
+    return fail(errno == EROFS ? Reason(EROFS) : u"文件是只读的"_s);
   }
   if (!QDir().mkpath(QFileInfo(target).path())) return fail(u"无法建立文件夹"_s);
 
-  QLockFile lock(path + u".lock"_s);
+  // A folder or a pipe where the lock file goes would be waited on as a
+  // lock that is never given back.
+  const QString lockPath = path + u".lock"_s;
+  if (struct stat lockStat{}; ::lstat(QFile::encodeName(lockPath).constData(), &lockStat) == 0 &&
+                              !S_ISREG(lockStat.st_mode)) {
+    return fail((S_ISDIR(lockStat.st_mode) ? u"锁文件的位置上有一个文件夹："_s
+                                           : u"锁文件的位置上有一个不是普通文件的东西："_s) +
+                lockPath);
+  }
+
+  QLockFile lock(lockPath);
   lock.setStaleLockTime(kStaleLockMs);
-  if (!lock.tryLock(kLockWaitMs)) {
+  // Another program's save holds the lock for milliseconds; one that holds
+  // it longer is waited for with the window's events running.
+  bool locked = lock.tryLock(0);
+  if (!locked && lock.error() == QLockFile::LockFailedError) {
+    const auto wait = [&] { locked = lock.tryLock(kLockWaitMs); };
+    waiter_ ? waiter_(wait) : wait();
+  }
+  if (!locked) {
     switch (lock.error()) {
       case QLockFile::LockFailedError:
         return fail(u"另一个程序一直在保存这个文件"_s);
@@ -262,7 +270,7 @@ SettingsSave QtSettings::SetValues(const Values& values) {
   for (const auto& [key, value] : values) text = WithIniValue(text, key, value);
   if (!file.exists || text != file.text) {
     mode_t mode = 0;
-    if (file.exists && ::stat(QFile::encodeName(target).constData(), &st) == 0) {
+    if (file.exists && ::stat(targetName.constData(), &st) == 0) {
       mode = st.st_mode & 07777;
     } else {
       mode = 0666 & ~CurrentUmask();

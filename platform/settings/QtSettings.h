@@ -8,6 +8,7 @@
 
 #include <QMap>
 #include <QStringList>
+#include <functional>
 
 #include "Settings.h"
 
@@ -31,10 +32,17 @@ class QtSettings : public Settings {
   // stays a link, the file it names is replaced.
   SettingsSave SetValues(const Values& values) override;
 
+  // Runs a wait for another program's lock; the program gives one that keeps
+  // the window's events running and shows the wait.  Without one the save
+  // waits where it stands.
+  using Waiter = std::function<void(const std::function<void()>& wait)>;
+  void SetWaiter(Waiter waiter) { waiter_ = std::move(waiter); }
+
  private:
   QStringList files_;  // the user's first
   // Values whose save failed: still in use for this run.
   QMap<QString, QString> unsaved_;
+  Waiter waiter_;
 };
 
 }  // namespace kestrune

@@ -5,20 +5,37 @@
 
 namespace kestrune {
 
-// The folders of files written with their flush to the disk put off, so
-// that a run writing many files flushes each file system once at its end
-// instead of every file on its own (one journal commit per file is most of
-// a batch's time on ext4).
+// The files written with their flush to the disk put off, so that a run
+// writing many files makes them durable together at its end: each file's
+// data and then each folder once (fdatasync, fsync), which waits for these
+// files alone, not for what other programs write to the same disk.
 class DeferredFlush {
  public:
-  // Remembers the folder of `path`, once.
-  void Add(const std::string& path);
-  // Flushes the file system of every folder added (syncfs); false with the
-  // first error in `error`.  The list is empty afterwards.
+  // Raises the soft limit of open files to the hard one, up to 4,160.
+  DeferredFlush();
+  DeferredFlush(const DeferredFlush&) = delete;
+  DeferredFlush& operator=(const DeferredFlush&) = delete;
+  ~DeferredFlush();
+
+  // Takes the open file `fd`, written as `path`, and remembers its folder,
+  // once.  Up to 4,096 files are kept open (fewer where the limit of open
+  // files is lower); beyond that the kept ones are flushed and closed at once.
+  void Add(int fd, const std::string& path);
+  // Flushes every file added, then every folder; false with the first error
+  // in `error`.  Nothing is kept afterwards.
   bool Flush(std::string& error);
 
  private:
+  void FlushFiles();
+
+  struct Kept {
+    int fd;
+    std::string path;
+  };
+  std::vector<Kept> files_;
+  std::size_t keep_ = 256;
   std::vector<std::string> folders_;
+  std::string error_;  // the first failure, reported by Flush
 };
 
 // Replaces the file at `path` by `bytes` as one step: the bytes go to a new
@@ -34,7 +51,12 @@ class DeferredFlush {
 // is not a regular file (a device, a pipe) is written directly: renaming
 // over /dev/stdout or a named pipe would replace it.  With `deferred`, the
 // new file is renamed into place without being flushed first and its folder
-// is added there; a reader still never sees part of a file.
+// is added there; a reader still never sees part of a file.  Where the file
+// system keeps no permissions (FAT through FUSE, bindfs --chmod-deny), the
+// file is still replaced whole, with the mode the file system gives.  The
+// temporary is named ".<name>.kestrune-qr-<pid>-XXXXXX"; before the first
+// one in a folder, those that runs killed before their rename left there are
+// removed, and no other file.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string& error,
                          DeferredFlush* deferred = nullptr);
 

@@ -163,7 +163,10 @@ bool EncodeText(const std::string& input, const ToolOptions& options, TextEncode
                 Encoded& encoded, ByteSink& err, const std::string& where) {
   const SymbolBytes converted = ToSymbolBytes(input, options.encoding);
   if (converted.Replaced()) {
-    Report(err, where, ReplacementNotice(converted, options.encoding, options.lossy));
+    // With --lossy the code is made: what was replaced is a warning, told
+    // apart from the errors of lines that made no code.
+    Report(err, options.lossy ? "warning: " + where : where,
+           ReplacementNotice(converted, options.encoding, options.lossy));
     if (!options.lossy) return false;
   }
   std::string why;

@@ -14,7 +14,7 @@
 namespace kestrune {
 
 // One message line on standard error, after the program's name; `where` is
-// "" or "line N: ".
+// "" or "line N: ", after "warning: " for a warning.
 void Report(ByteSink& err, const std::string& where, const std::string& what);
 
 // What one encoding made: the symbol's parts when a report asks for them,

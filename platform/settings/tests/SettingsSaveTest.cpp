@@ -15,8 +15,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -139,6 +142,7 @@ struct FailedSave {
   // Shell lines run in the test's folder, with $writer and $folder set; the
   // file is $folder/kestrune.conf, which holds $old when a file is there.
   const char* setUp;
+  const char* reason;  // a part of the reason the save gives
 };
 
 void PrintTo(const FailedSave& c, std::ostream* os) {
@@ -147,23 +151,32 @@ void PrintTo(const FailedSave& c, std::ostream* os) {
 
 const FailedSave kFailures[] = {
     {"UnreadableFile", true, false,
-     "printf '%s' \"$old\" > \"$folder/kestrune.conf\"; chmod 0200 \"$folder/kestrune.conf\""},
+     "printf '%s' \"$old\" > \"$folder/kestrune.conf\"; chmod 0000 \"$folder/kestrune.conf\"",
+     "文件不能读取"},
     {"ReadOnlyFile", true, false,
-     "printf '%s' \"$old\" > \"$folder/kestrune.conf\"; chmod 0444 \"$folder/kestrune.conf\""},
+     "printf '%s' \"$old\" > \"$folder/kestrune.conf\"; chmod 0444 \"$folder/kestrune.conf\"",
+     "文件是只读的"},
     {"ReadOnlyFolder", true, false,
-     "printf '%s' \"$old\" > \"$folder/kestrune.conf\"; chmod 0555 \"$folder\""},
+     "printf '%s' \"$old\" > \"$folder/kestrune.conf\"; chmod 0555 \"$folder\"", "没有权限"},
     {"FullDisk", false, true,
      "mount -t tmpfs -o size=64k tmpfs \"$folder\"\n"
      "printf '%s' \"$old\" > \"$folder/kestrune.conf\"\n"
-     "head -c 60000 /dev/zero > \"$folder/filler\" 2>/dev/null\n"},
+     "head -c 60000 /dev/zero > \"$folder/filler\" 2>/dev/null\n",
+     "磁盘已满"},
     {"DiskTooFullForTheNewFile", false, true,
      "mount -t tmpfs -o size=64k tmpfs \"$folder\"\n"
      "printf '%s' \"$old\" > \"$folder/kestrune.conf\"\n"
      "head -c 45000 /dev/zero > \"$folder/filler\"\n"
-     "value=$(head -c 30000 /dev/zero | tr '\\0' y)\n"},
-    {"Fifo", false, false, "mkfifo \"$folder/kestrune.conf\""},
-    {"Folder", false, false, "mkdir \"$folder/kestrune.conf\""},
-    {"LinkToAFifo", false, false, "mkfifo \"$folder/pipe\"; ln -s pipe \"$folder/kestrune.conf\""},
+     "value=$(head -c 30000 /dev/zero | tr '\\0' y)\n",
+     "磁盘已满"},
+    {"Fifo", false, false, "mkfifo \"$folder/kestrune.conf\"", "不是普通文件"},
+    {"Folder", false, false, "mkdir \"$folder/kestrune.conf\"", "不是普通文件"},
+    {"LinkToAFifo", false, false, "mkfifo \"$folder/pipe\"; ln -s pipe \"$folder/kestrune.conf\"",
+     "不是普通文件"},
+    // Told at once, not after waiting for a lock that is never given back.
+    {"FolderAtTheLockPath", false, false,
+     "printf '%s' \"$old\" > \"$folder/kestrune.conf\"; mkdir \"$folder/kestrune.conf.lock\"",
+     "锁文件的位置上有一个文件夹"},
 };
 
 class FailedSaveTest : public ::testing::TestWithParam<FailedSave> {};
@@ -185,6 +198,13 @@ TEST_P(FailedSaveTest, TheFileStaysAndTheFailureIsReported) {
   const QString folder = dir.filePath(u"config"_s);
   ASSERT_TRUE(QDir().mkpath(folder));
   const QByteArray old = UsersFile(3000);
+  // The writer runs from the test's own folder, which nobody can reach
+  // wherever the build tree lies (under /root, mode 0700, too).
+  const QString writer = dir.filePath(u"settings_writer"_s);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KESTRUNE_SETTINGS_WRITER), writer));
+  ASSERT_TRUE(QFile::setPermissions(writer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadOther | QFile::ExeOther |
+                                                QFile::ReadGroup | QFile::ExeGroup));
   const QString asNobody =
       c.asNobody && root ? u"chown -R nobody:nogroup \"$folder\"; chmod 0755 '"_s + dir.path() +
                                u"'\nsetpriv --reuid=nobody --regid=nogroup "
@@ -198,6 +218,9 @@ TEST_P(FailedSaveTest, TheFileStaysAndTheFailureIsReported) {
       u"> \"$out\"\n"
       u"echo \"status=$?\" >> \"$out\"\n"
       u"ls -A \"$folder\" > \"$listing\"\n"
+      // A user reads back a file the save could not read as its owner may.
+      u"if [ -f \"$folder/kestrune.conf\" ] && [ ! -r \"$folder/kestrune.conf\" ]; then "
+      u"chmod u+r \"$folder/kestrune.conf\"; fi\n"
       u"if [ -f \"$folder/kestrune.conf\" ]; then cat \"$folder/kestrune.conf\" > \"$after\"; fi\n"
       u"if [ -p \"$folder/kestrune.conf\" ] || [ -p \"$folder/pipe\" ]; then echo fifo > "
       u"\"$after\"; fi\n"
@@ -205,7 +228,7 @@ TEST_P(FailedSaveTest, TheFileStaysAndTheFailureIsReported) {
   Write(dir.filePath(u"script"_s), script.toUtf8());
   const QString out = dir.filePath(u"out"_s), listing = dir.filePath(u"listing"_s),
                 after = dir.filePath(u"after"_s);
-  qputenv("writer", KESTRUNE_SETTINGS_WRITER);
+  qputenv("writer", writer.toLocal8Bit());
   qputenv("folder", folder.toLocal8Bit());
   qputenv("old", old);
   qputenv("out", out.toLocal8Bit());
@@ -219,16 +242,18 @@ TEST_P(FailedSaveTest, TheFileStaysAndTheFailureIsReported) {
   ASSERT_GE(lines.size(), 4) << ReadAll(out).toStdString();
   EXPECT_EQ(lines[0], u"failed"_s);
   EXPECT_EQ(lines[1], folder + u"/kestrune.conf"_s);
-  EXPECT_FALSE(lines[2].isEmpty());
+  EXPECT_TRUE(lines[2].contains(QString::fromUtf8(c.reason))) << lines[2].toStdString();
   EXPECT_EQ(lines[3], u"status=1"_s);
-  const QByteArray expected = QByteArray(c.setUp).contains("mkfifo")  ? "fifo\n"
-                              : QByteArray(c.setUp).contains("mkdir") ? "folder\n"
-                                                                      : old;
+  const QByteArray expected = QByteArray(c.setUp).contains("mkfifo") ? "fifo\n"
+                              : QByteArray(c.setUp) == "mkdir \"$folder/kestrune.conf\""
+                                  ? "folder\n"
+                                  : old;
   EXPECT_EQ(ReadAll(after), expected);
   // Nothing else in the folder: no temporary file, no lock left behind.
   const QStringList left = QString::fromUtf8(ReadAll(listing)).split(u'\n', Qt::SkipEmptyParts);
   for (const QString& name : left) {
-    EXPECT_TRUE(name == u"kestrune.conf"_s || name == u"filler"_s || name == u"pipe"_s)
+    EXPECT_TRUE(name == u"kestrune.conf"_s || name == u"filler"_s || name == u"pipe"_s ||
+                (name == u"kestrune.conf.lock"_s && QByteArray(c.setUp).contains(".lock")))
         << name.toStdString();
   }
 }
@@ -237,6 +262,53 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailedSaveTest, ::testing::ValuesIn(kFailures
                          [](const ::testing::TestParamInfo<FailedSave>& info) {
                            return info.param.name;
                          });
+
+// A save removes only what a killed save of this program left: the user's
+// backup, another program's temporary and a running save's temporary stay.
+TEST(SettingsSaveTest, ASaveLeavesEveryOtherFileOfTheFolder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(u"kestrune.conf"_s);
+  Write(path, UsersFile(100));
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const QString killed = u".kestrune.conf.kestrune-%1-Ab12Zz"_s.arg(child);
+  const QStringList kept = {u".kestrune.conf.backup"_s, u".kestrune.conf.Xy34Qp"_s,
+                            u".kestrune.conf.kestrune-1-Ab12Zz"_s, u"kestrune.conf"_s};
+  for (const QString& name : kept + QStringList{killed}) {
+    if (name != u"kestrune.conf"_s) Write(dir.filePath(name), "mine\n");
+  }
+  EXPECT_TRUE(QtSettings(path).SetValue(u"BoardCatalog"_s, u"x"_s).saved);
+  QStringList expected = kept, left = Listing(dir.path());
+  expected.sort();
+  left.sort();
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(ReadAll(dir.filePath(u".kestrune.conf.backup"_s)), "mine\n");
+}
+
+// A lock another program holds is waited for through the waiter (in the
+// program: with the window's events running); a free lock needs none.
+TEST(SettingsSaveTest, ALockHeldElsewhereIsWaitedForThroughTheWaiter) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(u"kestrune.conf"_s);
+  QtSettings settings(path);
+  int waits = 0;
+  auto held = std::make_unique<QLockFile>(path + u".lock"_s);
+  settings.SetWaiter([&](const std::function<void()>& wait) {
+    ++waits;
+    held.reset();  // the other program finishes meanwhile
+    wait();
+  });
+  EXPECT_TRUE(settings.SetValue(u"BoardCatalog"_s, u"free"_s).saved);
+  EXPECT_EQ(waits, 0);
+  held = std::make_unique<QLockFile>(path + u".lock"_s);
+  ASSERT_TRUE(held->tryLock(0));
+  EXPECT_TRUE(settings.SetValue(u"BoardCatalog"_s, u"waited"_s).saved);
+  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(IniValue(ReadAll(path), u"BoardCatalog"_s), u"waited"_s);
+}
 
 // A value whose save failed is the one read for the rest of the run; a
 // later save that works writes it and the file is read again.

@@ -126,6 +126,17 @@ TEST_F(BatchTest, ALineThatCannotBeConvertedIsNamedAndTheRunGoesOn) {
   EXPECT_NE(outcome.out.find("segments: alphanumeric 2\n"), std::string::npos);
 }
 
+// With --lossy the line makes its code: its replacement is a warning with
+// the line's number, not an error, and the run succeeds.
+TEST_F(BatchTest, ALossyLineIsAWarningWithItsNumber) {
+  const Outcome outcome =
+      Run({"--batch", "--encoding", "ansi", "--lossy", "--info"}, "工作\nA😀\nOK\n");
+  EXPECT_EQ(outcome.status, kExitOk);
+  EXPECT_EQ(outcome.err,
+            "kestrune-qr: warning: line 2: replaced 1 character code page 936 cannot hold by "
+            "\"?\"\n");
+}
+
 TEST_F(BatchTest, UnreadableListFails) {
   const Outcome outcome = Run({"--batch", "-r", (dir_ / "missing.txt").string()});
   EXPECT_EQ(outcome.status, kExitFailure);

@@ -4,8 +4,10 @@
 // it waited for, measured by the kernel rather than by the clock on the
 // wall, so that other work on the machine counts for little.
 //
-// usage: kestrune-qr_cputime RUNS COMMAND_A... --vs COMMAND_B...
-// prints RUNS lines "A_MICROSECONDS B_MICROSECONDS"; A runs first in even
+// usage: kestrune-qr_cputime [--wall] RUNS COMMAND_A... --vs COMMAND_B...
+// prints RUNS lines "A_MICROSECONDS B_MICROSECONDS"; with --wall the time
+// on the wall from start to exit instead (what a wait for the disk costs,
+// which no CPU counts).  A runs first in even
 // pairs, B in odd ones.  Standard output of the commands goes to /dev/null;
 // any exit status other than 0 ends it with status 1.
 
@@ -13,6 +15,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,7 +28,16 @@ extern char** environ;
 
 namespace {
 
+bool wall = false;
+
+long long Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000000LL + t.tv_nsec / 1000;
+}
+
 long long RunOnce(std::vector<char*>& argv) {
+  const long long start = Now();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -41,6 +53,7 @@ long long RunOnce(std::vector<char*>& argv) {
     std::fprintf(stderr, "kestrune-qr_cputime: %s failed\n", argv[0]);
     std::exit(1);
   }
+  if (wall) return Now() - start;
   auto us = [](const timeval& t) { return t.tv_sec * 1000000LL + t.tv_usec; };
   return us(usage.ru_utime) + us(usage.ru_stime);
 }
@@ -50,6 +63,11 @@ long long RunOnce(std::vector<char*>& argv) {
 int main(int argc, char** argv) {
   std::vector<char*> a, b;
   bool second = false;
+  if (argc > 1 && std::strcmp(argv[1], "--wall") == 0) {
+    wall = true;
+    --argc;
+    ++argv;
+  }
   for (int i = 2; i < argc; ++i) {
     if (!second && std::strcmp(argv[i], "--vs") == 0) {
       second = true;
@@ -59,7 +77,8 @@ int main(int argc, char** argv) {
   }
   const int runs = argc > 1 ? std::atoi(argv[1]) : 0;
   if (runs < 1 || a.empty() || b.empty()) {
-    std::fprintf(stderr, "usage: kestrune-qr_cputime RUNS COMMAND_A... --vs COMMAND_B...\n");
+    std::fprintf(stderr,
+                 "usage: kestrune-qr_cputime [--wall] RUNS COMMAND_A... --vs COMMAND_B...\n");
     return 2;
   }
   a.push_back(nullptr);
