@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace kestrune {
 
@@ -27,12 +28,14 @@ enum class BoardStatus {
 
 // A value read, or why there is none.  A NULL value reads as isNull with an
 // empty text.  detail holds the driver's own words (SQLSTATE and message)
-// when a call failed; it never holds the password.
+// when a call failed; it never holds the password.  row: which row the
+// value came from, when the read asked for it (ReadRow).
 struct BoardRead {
   BoardStatus status = BoardStatus::Failed;
   QString text;
   bool isNull = false;
   QString detail;
+  std::optional<qint64> row = std::nullopt;
 };
 
 struct BoardWrite {
@@ -47,19 +50,27 @@ class BoardConnection {
   // The first column of the first row `query` returns, read whole, through
   // a keyset cursor with read-only locking.  NoRow when it returns none.
   virtual BoardRead Read(const QString& query) = 0;
-  // Sets `column` of `table` to `value` in the rows where it still holds
-  // `expected` (NULL when expectedIsNull).  Ok when a row changed; Changed
-  // when none held it any more.  Names holding "]" are refused (Failed).
-  virtual BoardWrite Replace(const QString& table, const QString& column, const QString& expected,
-                             bool expectedIsNull, const QString& value) = 0;
+  // `column` of the first row "select <column> from [<table>] " returns,
+  // as Read gives it, with the row's key in `row`: the key the database
+  // itself keeps for every row (SQL Server's physical row locator, SQLite's
+  // rowid), so that a table without a key column of its own still names
+  // its rows.  Failed, with a detail, for a database that has no such key.
+  virtual BoardRead ReadRow(const QString& table, const QString& column) = 0;
+  // Sets `column` of the one row `row` (a key ReadRow gave) of `table` to
+  // `value` if it still holds `expected` (NULL when expectedIsNull).  Ok
+  // when it changed; Changed when it no longer held that (or is gone).
+  // Every other row is left alone.  Names holding "]" are refused (Failed).
+  virtual BoardWrite Replace(const QString& table, const QString& column, qint64 row,
+                             const QString& expected, bool expectedIsNull,
+                             const QString& value) = 0;
   // For a stored value that does not read back as it is stored (text the
   // driver cannot decode losslessly, so no compare with what was read can
-  // match): in one transaction, takes the write lock on `table`, reads
-  // `query` again and sets `column` in every row to `value` only when the
-  // read still gives `expected`.  Ok, Changed, or why not.
-  virtual BoardWrite ReplaceLocked(const QString& table, const QString& column,
-                                   const QString& query, const QString& expected,
-                                   const QString& value) = 0;
+  // match): in one transaction, takes the write lock on the row `row`,
+  // reads the board's first row again and sets `column` of that row alone
+  // to `value` only when it is still the row `row` and still reads as
+  // `expected`.  Ok, Changed, or why not.
+  virtual BoardWrite ReplaceLocked(const QString& table, const QString& column, qint64 row,
+                                   const QString& expected, const QString& value) = 0;
 };
 
 class BoardDatabase {

@@ -13,15 +13,17 @@
 #include "EndOnSignals.h"
 #include "OdbcBoardDatabase.h"
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (argc != 2) return 2;
   kestrune::EndLoopOnSignals();
   kestrune::OdbcBoardDatabase database;
   const bool connected =
-      database.Open(u"Provider=SQLOLEDB;Password=;User ID=;Initial Catalog="_qs +
-                        QString::fromLocal8Bit(argv[1]) + u";Data Source=local"_qs,
-                    u"SQLite3"_qs) != nullptr;
+      database.Open(u"Provider=SQLOLEDB;Password=;User ID=;Initial Catalog="_s +
+                        QString::fromLocal8Bit(argv[1]) + u";Data Source=local"_s,
+                    u"SQLite3"_s) != nullptr;
   const char* ini = std::getenv("ODBCINI");
   std::printf("%s %s\n", connected ? "connected" : "failed", ini ? ini : "");
   std::fflush(stdout);

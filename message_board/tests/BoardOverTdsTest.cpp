@@ -118,10 +118,11 @@ TEST_P(BoardColumnTest, OpenReadAndPost) {
     EXPECT_EQ(f.Text1.Text(), u""_s) << post.name;
     const auto swap = LastCall(server, u"sp_prepexec"_s);
     ASSERT_TRUE(swap) << post.name;
-    ASSERT_EQ(swap->params.size(), 3u) << post.name;
+    ASSERT_EQ(swap->params.size(), 4u) << post.name;
     EXPECT_EQ(swap->params[0].text, board) << post.name;
-    EXPECT_EQ(swap->params[1].text, before) << post.name;
-    EXPECT_EQ(swap->params[2].number, before.size() * 2) << post.name;
+    EXPECT_EQ(swap->params[1].number, TdsServer::RowLocator(0)) << post.name;
+    EXPECT_EQ(swap->params[2].text, before) << post.name;
+    EXPECT_EQ(swap->params[3].number, before.size() * 2) << post.name;
   }
   EXPECT_EQ(fake.dialogs->AskedSoFar().size(), std::size(posts));
 }
@@ -135,7 +136,7 @@ TEST_P(BoardColumnTest, ANullBoardTakesTheFirstPost) {
   EXPECT_EQ(server.Rows(), Rows{Entry(u"abc"_s) + u"\r\n\r\n"_s});
   const auto swap = LastCall(server, u"sp_prepexec"_s);
   ASSERT_TRUE(swap);
-  EXPECT_TRUE(swap->statement.endsWith(u"WHERE [gbook] IS NULL"_s))
+  EXPECT_TRUE(swap->statement.endsWith(u"WHERE CAST(%%physloc%% AS bigint) = @P2 AND [gbook] IS NULL"_s))
       << swap->statement.toStdString();
 }
 
@@ -156,8 +157,9 @@ class BoardInATextColumnTest : public BoardOverTdsTest {
 };
 
 // A board in a text column, as older tables have it: what the database's
-// code page holds goes in and comes back exactly, an emoji as "??"; the
-// next post still finds the board as it read it, through the plain
+// code page holds goes in and comes back exactly, an emoji as "??", and the
+// user is told that the emoji was not kept, the message staying in Text1;
+// the next post still finds the board as it read it, through the plain
 // compare-and-swap.
 TEST_F(BoardInATextColumnTest, KeepsWhatTheCodePageHolds) {
   server.SetRows({u"旧留言"_s});
@@ -167,7 +169,10 @@ TEST_F(BoardInATextColumnTest, KeepsWhatTheCodePageHolds) {
   const QString first = Entry(u"停电??通知"_s) + u"\r\n\r\n旧留言"_s;
   EXPECT_EQ(server.Rows(), Rows{first});
   EXPECT_EQ(f.Text2.Text(), first);
-  EXPECT_EQ(f.Text1.Text(), u""_s);
+  EXPECT_EQ(f.Text1.Text(), u"停电😀通知"_s);
+  const auto& told = fake.dialogs->AskedSoFar().back();
+  EXPECT_TRUE(told.prompt.startsWith(u"这条留言存进了留言簿，但数据库没有原样保存：其中的“😀”存不下"_s))
+      << told.prompt.toStdString();
 
   server.ClearLog();
   Post(u"第二条"_s);
@@ -200,11 +205,13 @@ TEST_F(BoardOverTdsTest, TwoPostersAtOnce) {
                                                   location.catalog, location.dataSource),
                             location.driver);
   ASSERT_NE(slow, nullptr);
-  const BoardRead read = slow->Read(QString::fromUtf16(kBoardQuery));
+  const BoardRead read =
+      slow->ReadRow(QString::fromUtf16(kBoardTable), QString::fromUtf16(kBoardColumn));
   ASSERT_EQ(read.status, BoardStatus::Ok);
+  ASSERT_TRUE(read.row);
   ASSERT_EQ(PostEntry(database, location, u"now"_s, u"fast"_s).status, BoardStatus::Ok);
   EXPECT_EQ(slow->Replace(QString::fromUtf16(kBoardTable), QString::fromUtf16(kBoardColumn),
-                          read.text, read.isNull, BoardAfterPost(u"slow"_s, read.text))
+                          *read.row, read.text, read.isNull, BoardAfterPost(u"slow"_s, read.text))
                 .status,
             BoardStatus::Changed);
   slow.reset();
@@ -227,7 +234,7 @@ TEST_F(BoardOverTdsTest, TwoPostersAtOnce) {
       for (int i = 0; i < kPosts; ++i) {
         const QString message = u"P"_s + QString::number(p) + u"-"_s + QString::number(i);
         for (int attempt = 0; attempt < 1000; ++attempt) {
-          const BoardWrite result = PostEntry(database, location, u"now"_s, message);
+          const BoardPost result = PostEntry(database, location, u"now"_s, message);
           if (result.status == BoardStatus::Ok) break;
           ++(result.status == BoardStatus::Changed ? refused : failed);
         }
@@ -255,18 +262,98 @@ TEST_F(BoardOverTdsTest, TwoPostersAtOnce) {
             << lost << "\n";
 }
 
-// SQL Server refuses the login: the board says so, and so does a post,
-// which keeps its message.
-TEST_F(BoardOverTdsTest, ARefusedLoginIsNamed) {
-  server.RefuseLogins();
+// A table of several rows, as SQL Server's own tables may have: a post
+// changes the board's row alone, whichever way it is written (the
+// compare-and-swap, a NULL board, the locked write of a board that does
+// not read back: "€" is not in the code page FreeTDS reads it with), and
+// every other row keeps every code unit.
+TEST_F(BoardOverTdsTest, APostChangesTheFirstRowAlone) {
+  const struct {
+    const char* name;
+    TdsServer::Column column;
+    Rows rows;
+  } cases[] = {
+      {"two equal rows", TdsServer::Column::NVarCharMax, {u"same"_s, u"same"_s}},
+      {"three equal rows", TdsServer::Column::NText, {u"same"_s, u"same"_s, u"same"_s}},
+      {"a first row that does not read back", TdsServer::Column::Text,
+       {u"€board"_s, u"another row"_s}},
+      {"a first row that does not read back, three rows", TdsServer::Column::Text,
+       {u"€board"_s, u"€board"_s, u"€board"_s}},
+      {"a NULL first row", TdsServer::Column::NVarCharMax, {std::nullopt, u"another row"_s}},
+      {"a NULL first row, three rows", TdsServer::Column::Text,
+       {std::nullopt, std::nullopt, u"x"_s}},
+  };
+  OdbcBoardDatabase database;
+  for (const auto& row : cases) {
+    server.SetColumn(row.column);
+    server.SetRows(row.rows);
+    const BoardRead read = ReadBoard(database, Location());
+    ASSERT_EQ(read.status, BoardStatus::Ok) << row.name;
+    const BoardPost post = PostEntry(database, Location(), u"now"_s, u"新"_s);
+    ASSERT_EQ(post.status, BoardStatus::Ok) << row.name << ": " << post.detail.toStdString();
+    Rows expected = row.rows;
+    expected[0] = BoardAfterPost(BoardEntry(u"now"_s, u"新"_s), read.text);
+    EXPECT_EQ(server.Rows(), expected) << row.name;
+    EXPECT_EQ(post.rewroteUnreadable, row.rows[0] && read.text != *row.rows[0]) << row.name;
+  }
+}
+
+// A text column under a Western collation (code page 1252) keeps no
+// Chinese character: the post goes in as question marks, and the user is
+// told which characters of the message were lost; the message stays.
+TEST_F(BoardOverTdsTest, AWesternTextColumnLosesTheChineseAndSaysSo) {
+  server.SetColumn(TdsServer::Column::Text1252);
+  server.SetRows({u"old €"_s});
   Form5& f = Load();
-  EXPECT_EQ(f.Text2.Text(), u"【留言簿服务器拒绝登录，请点“刷新”检查留言簿设置】"_s);
+  EXPECT_EQ(f.Text2.Text(), u"old €"_s);
+  Post(u"停电 at 9"_s);
+  const QString entry = Entry(u"停电 at 9"_s);
+  QString kept = entry;
+  kept.replace(u"■"_s, u"?"_s).replace(u"停电"_s, u"??"_s);
+  EXPECT_EQ(server.Rows(), Rows{kept + u"\r\n\r\nold €"_s});
+  EXPECT_EQ(f.Text1.Text(), u"停电 at 9"_s);
+  const auto& told = fake.dialogs->AskedSoFar().back();
+  EXPECT_TRUE(
+      told.prompt.startsWith(u"这条留言存进了留言簿，但数据库没有原样保存：其中的“■”“停”“电”存不下"_s))
+      << told.prompt.toStdString();
+  EXPECT_FALSE(told.prompt.contains(u"制作"_s));
+}
+
+// SQL Server refuses the login (error 18456): the board asks for the
+// password again with the one password prompt, saying the user name or
+// password was refused; the password given is used and kept, and the post
+// that was refused goes in with it.  A prompt cancelled leaves the line
+// that says so, and a post then keeps its message.
+TEST_F(BoardOverTdsTest, ARefusedLoginAsksForThePasswordAgain) {
+  server.AcceptOnly(u"board"_s, u"新口令"_s);
+  server.SetRows({u"旧"_s});
+  fake.dialogs->AnswerInputFields(std::vector<QString>{u"新口令"_s});
+  Form5& f = Load();
+  ASSERT_FALSE(fake.dialogs->AskedSoFar().empty());
+  const auto asked = fake.dialogs->AskedSoFar()[0];
+  EXPECT_EQ(asked.title, u"留言簿密码"_s);
+  EXPECT_TRUE(asked.prompt.startsWith(u"留言簿服务器拒绝了用户名或密码。"_s))
+      << asked.prompt.toStdString();
+  EXPECT_EQ(f.Text2.Text(), u"旧"_s);
+  EXPECT_EQ(fake.passwords->secrets.value(u"BoardPassword"_s), u"新口令"_s);
+
+  server.AcceptOnly(u"board"_s, u"又换了"_s);
+  fake.dialogs->AnswerInputFields(std::vector<QString>{u"又换了"_s});
   Post(u"abc"_s);
+  EXPECT_EQ(server.Rows(), Rows{Entry(u"abc"_s) + u"\r\n\r\n旧"_s});
+  EXPECT_EQ(f.Text1.Text(), u""_s);
+
+  server.RefuseLogins();
+  fake.dialogs->AnswerInputFields(std::nullopt);
+  f.Command2.Click();
+  EXPECT_EQ(f.Text2.Text(), u"【留言簿服务器拒绝了用户名或密码，请点“刷新”重新输入密码】"_s);
+  fake.dialogs->AnswerInputFields(std::nullopt);
+  Post(u"def"_s);
   EXPECT_EQ(fake.dialogs->AskedSoFar().back().prompt,
-            u"留言没有发出：留言簿服务器拒绝登录，请检查留言簿设置。"_s);
-  EXPECT_EQ(f.Text1.Text(), u"abc"_s);
-  EXPECT_EQ(server.Logins().size(), 2u);
-  EXPECT_TRUE(server.Requests().empty());
+            u"留言没有发出：留言簿服务器拒绝了用户名或密码。"_s);
+  EXPECT_EQ(f.Text1.Text(), u"def"_s);
+  f.Timer1.Tick();  // the minute's refresh asks nothing
+  EXPECT_EQ(f.Text2.Text(), u"【留言簿服务器拒绝了用户名或密码，请点“刷新”重新输入密码】"_s);
 }
 
 // A board far over the limit, written by another program: read whole and
@@ -285,7 +372,7 @@ TEST_F(BoardOverTdsTest, ATenMegabyteBoardIsReadAndPostedTo) {
   EXPECT_LT(readMs, 2000);
 
   clock.restart();
-  const BoardWrite write = PostEntry(database, Location(), u"now"_s, u"big"_s);
+  const BoardPost write = PostEntry(database, Location(), u"now"_s, u"big"_s);
   const qint64 postMs = clock.elapsed();
   ASSERT_EQ(write.status, BoardStatus::Ok) << write.detail.toStdString();
   EXPECT_LT(postMs, 2000);

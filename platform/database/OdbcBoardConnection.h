@@ -16,15 +16,23 @@ class OdbcBoardConnection : public BoardConnection {
                       int timeoutSeconds);
 
   BoardRead Read(const QString& query) override;
-  BoardWrite Replace(const QString& table, const QString& column, const QString& expected,
-                     bool expectedIsNull, const QString& value) override;
-  BoardWrite ReplaceLocked(const QString& table, const QString& column, const QString& query,
+  BoardRead ReadRow(const QString& table, const QString& column) override;
+  BoardWrite Replace(const QString& table, const QString& column, qint64 row,
+                     const QString& expected, bool expectedIsNull, const QString& value) override;
+  BoardWrite ReplaceLocked(const QString& table, const QString& column, qint64 row,
                            const QString& expected, const QString& value) override;
 
  private:
   OdbcHandle Statement();
+  // The database's name as the driver reports it.
+  QString DbmsName();
   // SQL Server cannot compare text columns with "=".
   bool IsSqlServer();
+  // The expression that gives a row's key, empty for a database without one.
+  QString RowKey();
+  // The first column of the first row of `query` and, with `keyed`, the
+  // whole number in its second column as the row's key.
+  BoardRead ReadFirst(const QString& query, bool keyed);
   // Makes sure SQL Server sends text values whole, once per connection:
   // Ok, or why not with the driver's words in `detail`.
   BoardStatus WholeValues(QString& detail);

@@ -21,10 +21,13 @@ using testing::TdsServer;
 using Rows = std::vector<std::optional<QString>>;
 
 const QString kQuery = u"select gbook from [config] "_s;
+const QString kKeyedQuery = u"select [gbook], CAST(%%physloc%% AS bigint) from [config] "_s;
 const QString kCompareAndSwap =
-    u"UPDATE [config] SET [gbook] = @P1 WHERE CAST([gbook] AS nvarchar(max)) COLLATE "
-    u"Latin1_General_BIN2 = CAST(@P2 AS nvarchar(max)) AND DATALENGTH(CAST([gbook] AS "
-    u"nvarchar(max))) = @P3"_s;
+    u"UPDATE [config] SET [gbook] = @P1 WHERE CAST(%%physloc%% AS bigint) = @P2 AND "
+    u"CAST([gbook] AS nvarchar(max)) COLLATE Latin1_General_BIN2 = CAST(@P3 AS nvarchar(max)) "
+    u"AND DATALENGTH(CAST([gbook] AS nvarchar(max))) = @P4"_s;
+// The key of the table's first row.
+const qint64 kFirst = TdsServer::RowLocator(0);
 
 QString ConnectionTo(const TdsServer& server) {
   return u"Provider=SQLOLEDB;Password=pw;Persist Security Info=False;User ID=board;"
@@ -70,33 +73,39 @@ TEST_P(OdbcTdsTest, TheStatementsSqlServerReceives) {
   server.SetRows({u"旧的"_s});
   auto connection = Open();
   ASSERT_NE(connection, nullptr);
-  const BoardRead read = connection->Read(kQuery);
+  const BoardRead read = connection->ReadRow(u"config"_s, u"gbook"_s);
   ASSERT_EQ(read.status, BoardStatus::Ok) << read.detail.toStdString();
   EXPECT_EQ(read.text, u"旧的"_s);
-  const BoardWrite write = connection->Replace(u"config"_s, u"gbook"_s, read.text, false, u"新"_s);
+  ASSERT_EQ(read.row, kFirst);
+  const BoardWrite write =
+      connection->Replace(u"config"_s, u"gbook"_s, *read.row, read.text, false, u"新"_s);
   EXPECT_EQ(write.status, BoardStatus::Ok) << write.detail.toStdString();
   const BoardWrite locked =
-      connection->ReplaceLocked(u"config"_s, u"gbook"_s, kQuery, u"新"_s, u"更新"_s);
+      connection->ReplaceLocked(u"config"_s, u"gbook"_s, *read.row, u"新"_s, u"更新"_s);
   EXPECT_EQ(locked.status, BoardStatus::Ok) << locked.detail.toStdString();
   connection.reset();
 
   EXPECT_EQ(server.Rows(), Rows{u"更新"_s});
   EXPECT_EQ(server.Unknown(), QStringList());
+  const QString takeLock = u"UPDATE [config] SET [gbook] = [gbook] WHERE CAST(%%physloc%% AS bigint) = @P1"_s;
+  const QString lockedWrite =
+      u"UPDATE [config] SET [gbook] = @P1 WHERE CAST(%%physloc%% AS bigint) = @P2"_s;
   const QStringList expected = {
       u"batch: SET TEXTSIZE 2147483647"_s,
-      u"sp_cursoropen: "_s + kQuery,
+      u"sp_cursoropen: "_s + kKeyedQuery,
       u"sp_cursoroption"_s,
       u"sp_cursorfetch"_s,
       u"sp_cursorclose"_s,
       u"sp_prepexec: "_s + kCompareAndSwap,
       u"sp_unprepare"_s,
       u"transaction begin"_s,
-      u"batch: UPDATE [config] SET [gbook] = [gbook]"_s,
-      u"sp_cursoropen: "_s + kQuery,
+      u"sp_prepexec: "_s + takeLock,
+      u"sp_unprepare"_s,
+      u"sp_cursoropen: "_s + kKeyedQuery,
       u"sp_cursoroption"_s,
       u"sp_cursorfetch"_s,
       u"sp_cursorclose"_s,
-      u"sp_prepexec: UPDATE [config] SET [gbook] = @P1"_s,
+      u"sp_prepexec: "_s + lockedWrite,
       u"transaction commit"_s,
       u"sp_unprepare"_s,
       u"transaction rollback"_s,
@@ -116,13 +125,15 @@ TEST_P(OdbcTdsTest, TheStatementsSqlServerReceives) {
   const auto swap = std::find_if(requests.begin(), requests.end(),
                                  [](const auto& r) { return r.procedure == u"sp_prepexec"_s; });
   ASSERT_NE(swap, requests.end());
-  ASSERT_EQ(swap->params.size(), 3u);
+  ASSERT_EQ(swap->params.size(), 4u);
   EXPECT_EQ(swap->params[0].type, u"nvarchar(max)"_s);
   EXPECT_EQ(swap->params[0].text, u"新"_s);
-  EXPECT_EQ(swap->params[1].type, u"nvarchar(max)"_s);
-  EXPECT_EQ(swap->params[1].text, u"旧的"_s);
-  EXPECT_EQ(swap->params[2].type, u"bigint"_s);
-  EXPECT_EQ(swap->params[2].number, 4);
+  EXPECT_EQ(swap->params[1].type, u"bigint"_s);
+  EXPECT_EQ(swap->params[1].number, kFirst);
+  EXPECT_EQ(swap->params[2].type, u"nvarchar(max)"_s);
+  EXPECT_EQ(swap->params[2].text, u"旧的"_s);
+  EXPECT_EQ(swap->params[3].type, u"bigint"_s);
+  EXPECT_EQ(swap->params[3].number, 4);
 }
 
 // Every value goes in and comes back exactly, however long: SQL Server
@@ -146,12 +157,13 @@ TEST_P(OdbcTdsTest, ValuesGoAndComeBackWhole) {
   std::optional<QString> stored;
   for (const auto& row : rows) {
     const BoardWrite write =
-        stored ? connection->Replace(u"config"_s, u"gbook"_s, *stored, false, row.text)
-               : connection->Replace(u"config"_s, u"gbook"_s, {}, true, row.text);
+        stored ? connection->Replace(u"config"_s, u"gbook"_s, kFirst, *stored, false, row.text)
+               : connection->Replace(u"config"_s, u"gbook"_s, kFirst, {}, true, row.text);
     EXPECT_EQ(write.status, BoardStatus::Ok) << row.name << ": " << write.detail.toStdString();
     EXPECT_EQ(server.Rows(), Rows{row.text}) << row.name;
-    const BoardRead read = connection->Read(kQuery);
+    const BoardRead read = connection->ReadRow(u"config"_s, u"gbook"_s);
     EXPECT_EQ(read.status, BoardStatus::Ok) << row.name;
+    EXPECT_EQ(read.row, kFirst) << row.name;
     EXPECT_FALSE(read.isNull) << row.name;
     EXPECT_EQ(read.text, row.text) << row.name;
     stored = row.text;
@@ -181,15 +193,15 @@ TEST_P(OdbcTdsTest, TheCompareAndSwapIsExact) {
   ASSERT_NE(connection, nullptr);
   for (const auto& row : rows) {
     server.SetRows({row.stored});
-    const BoardWrite write = connection->Replace(u"config"_s, u"gbook"_s, row.read.value_or(u""_s),
-                                                 !row.read.has_value(), u"new"_s);
+    const BoardWrite write = connection->Replace(
+        u"config"_s, u"gbook"_s, kFirst, row.read.value_or(u""_s), !row.read.has_value(), u"new"_s);
     EXPECT_EQ(write.status, row.status) << row.name << ": " << write.detail.toStdString();
     EXPECT_EQ(server.Rows(), row.status == BoardStatus::Ok ? Rows{u"new"_s} : Rows{row.stored})
         << row.name;
   }
   server.SetRows({});
   EXPECT_EQ(connection->Read(kQuery).status, BoardStatus::NoRow);
-  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, {}, true, u"x"_s).status,
+  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, kFirst, {}, true, u"x"_s).status,
             BoardStatus::Changed);
   EXPECT_EQ(server.Unknown(), QStringList());
 }
@@ -226,20 +238,20 @@ TEST_P(OdbcTdsTest, AServerErrorInTheMiddleOfAWriteChangesNothing) {
                                   u"with another process and has been chosen as the deadlock "
                                   u"victim. Rerun the transaction."_s};
   server.FailNext(u"UPDATE"_s, deadlock);
-  BoardWrite write = connection->Replace(u"config"_s, u"gbook"_s, u"old"_s, false, u"new"_s);
+  BoardWrite write = connection->Replace(u"config"_s, u"gbook"_s, kFirst, u"old"_s, false, u"new"_s);
   EXPECT_EQ(write.status, BoardStatus::Failed);
   EXPECT_TRUE(write.detail.contains(deadlock.message)) << write.detail.toStdString();
   EXPECT_EQ(server.Rows(), Rows{u"old"_s});
 
   server.FailNext(u"SET [gbook] = @P1"_s, deadlock);
-  write = connection->ReplaceLocked(u"config"_s, u"gbook"_s, kQuery, u"old"_s, u"new"_s);
+  write = connection->ReplaceLocked(u"config"_s, u"gbook"_s, kFirst, u"old"_s, u"new"_s);
   EXPECT_EQ(write.status, BoardStatus::Failed);
   EXPECT_TRUE(write.detail.contains(deadlock.message)) << write.detail.toStdString();
   EXPECT_EQ(server.Rows(), Rows{u"old"_s});
 
   auto other = Open();
   ASSERT_NE(other, nullptr);
-  write = other->Replace(u"config"_s, u"gbook"_s, u"old"_s, false, u"new"_s);
+  write = other->Replace(u"config"_s, u"gbook"_s, kFirst, u"old"_s, false, u"new"_s);
   EXPECT_EQ(write.status, BoardStatus::Ok) << write.detail.toStdString();
   EXPECT_EQ(server.Rows(), Rows{u"new"_s});
 }
@@ -264,7 +276,7 @@ TEST(OdbcTds, FreeTdsNamedByItsLibrary) {
   const BoardRead read = connection->Read(kQuery);
   EXPECT_EQ(read.status, BoardStatus::Ok) << read.detail.toStdString();
   EXPECT_EQ(read.text, u"留言"_s);
-  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, read.text, false, u"新留言😀"_s).status,
+  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, kFirst, read.text, false, u"新留言😀"_s).status,
             BoardStatus::Ok);
   EXPECT_EQ(server.Rows(), Rows{u"新留言😀"_s});
   ASSERT_EQ(server.Logins().size(), 1u);
@@ -308,7 +320,7 @@ TEST(OdbcTds, AReadWaitingForALockIsCancelledAtTheTimeout) {
     waitedMs = clock.elapsed();
   });
   const BoardWrite write =
-      holder->ReplaceLocked(u"config"_s, u"gbook"_s, kQuery, u"old"_s, u"new"_s);
+      holder->ReplaceLocked(u"config"_s, u"gbook"_s, kFirst, u"old"_s, u"new"_s);
   EXPECT_EQ(write.status, BoardStatus::Ok) << write.detail.toStdString();
   ASSERT_TRUE(triggered);
   EXPECT_EQ(waited.status, BoardStatus::Unreachable) << waited.detail.toStdString();
