@@ -25,8 +25,8 @@ BoardRead ReadBoard(BoardDatabase& database, const BoardLocation& location) {
   return connection->Read(QString::fromUtf16(kBoardQuery));
 }
 
-BoardPost PostEntry(BoardDatabase& database, const BoardLocation& location,
-                    const QString& dateTime, const QString& message) {
+BoardPost PostEntry(BoardDatabase& database, const BoardLocation& location, const QString& dateTime,
+                    const QString& message) {
   BoardPost post;
   if (MessageTooLong(message)) {
     post.status = BoardStatus::TooLong;

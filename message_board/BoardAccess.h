@@ -49,7 +49,7 @@ struct BoardPost {
 // (see kept).  TooLong: the message is over kMaxMessageLength, no
 // connection made.  Changed: another post came first, nothing stored.
 // NoRow: the table has no row, nothing stored.
-BoardPost PostEntry(BoardDatabase& database, const BoardLocation& location,
-                    const QString& dateTime, const QString& message);
+BoardPost PostEntry(BoardDatabase& database, const BoardLocation& location, const QString& dateTime,
+                    const QString& message);
 
 }  // namespace kestrune

@@ -76,8 +76,7 @@ QStringList LostCharacters(const QString& sent, const QString& kept) {
   QStringList lost;
   const auto codePoint = [](const QString& text, qsizetype at) {
     const qsizetype units =
-        text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2
-                                                                                            : 1;
+        text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
     return text.mid(at, units);
   };
   qsizetype j = 0;

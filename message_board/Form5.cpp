@@ -83,7 +83,8 @@ QString PostLoss(const BoardPost& post, bool& ownLost) {
   QStringList lines;
   ownLost = false;
   if (!post.kept) {
-    lines << u"留言已发出，但发出后没能从数据库读回，无法确认数据库保存了什么；请看留言簿里的内容。"_s;
+    lines
+        << u"留言已发出，但发出后没能从数据库读回，无法确认数据库保存了什么；请看留言簿里的内容。"_s;
   } else if (*post.kept != post.sent && !post.kept->contains(post.entry)) {
     const QStringList lost = LostCharacters(post.entry, *post.kept);
     if (!lost.isEmpty()) {

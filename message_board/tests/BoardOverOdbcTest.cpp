@@ -223,13 +223,14 @@ TEST_F(BoardOverOdbcTest, APostChangesTheFirstRowAlone) {
   const struct {
     const char* name;
     std::vector<const char*> hex;  // the stored UTF-8 bytes per row, nullptr for NULL
+    bool readsBack;                // the first row reads as it is stored
   } rows[] = {
-      {"two equal rows", {"73616d65", "73616d65"}},
-      {"three equal rows", {"73616d65", "73616d65", "73616d65"}},
-      {"a first row that does not read back", {"61ff62", "616e6f7468657220726f77"}},
-      {"a first row that does not read back, three rows", {"61ff62", "61ff62", "61ff62"}},
-      {"a NULL first row", {nullptr, "616e6f7468657220726f77"}},
-      {"a NULL first row, three rows", {nullptr, nullptr, "78"}},
+      {"two equal rows", {"73616d65", "73616d65"}, true},
+      {"three equal rows", {"73616d65", "73616d65", "73616d65"}, true},
+      {"a first row that does not read back", {"61ff62", "616e6f7468657220726f77"}, false},
+      {"a first row that does not read back, three rows", {"61ff62", "61ff62", "61ff62"}, false},
+      {"a NULL first row", {nullptr, "616e6f7468657220726f77"}, true},
+      {"a NULL first row, three rows", {nullptr, nullptr, "78"}, true},
   };
   for (const auto& row : rows) {
     SqliteBoardFile table;
@@ -255,6 +256,7 @@ TEST_F(BoardOverOdbcTest, APostChangesTheFirstRowAlone) {
     for (std::size_t r = 1; r < before.size(); ++r) {
       EXPECT_EQ(after[r], before[r]) << row.name << ", row " << r + 1;
     }
+    EXPECT_EQ(post.rewroteUnreadable, !row.readsBack) << row.name;
   }
 }
 

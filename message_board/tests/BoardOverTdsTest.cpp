@@ -136,7 +136,8 @@ TEST_P(BoardColumnTest, ANullBoardTakesTheFirstPost) {
   EXPECT_EQ(server.Rows(), Rows{Entry(u"abc"_s) + u"\r\n\r\n"_s});
   const auto swap = LastCall(server, u"sp_prepexec"_s);
   ASSERT_TRUE(swap);
-  EXPECT_TRUE(swap->statement.endsWith(u"WHERE CAST(%%physloc%% AS bigint) = @P2 AND [gbook] IS NULL"_s))
+  EXPECT_TRUE(
+      swap->statement.endsWith(u"WHERE CAST(%%physloc%% AS bigint) = @P2 AND [gbook] IS NULL"_s))
       << swap->statement.toStdString();
 }
 
@@ -171,7 +172,8 @@ TEST_F(BoardInATextColumnTest, KeepsWhatTheCodePageHolds) {
   EXPECT_EQ(f.Text2.Text(), first);
   EXPECT_EQ(f.Text1.Text(), u"停电😀通知"_s);
   const auto& told = fake.dialogs->AskedSoFar().back();
-  EXPECT_TRUE(told.prompt.startsWith(u"这条留言存进了留言簿，但数据库没有原样保存：其中的“😀”存不下"_s))
+  EXPECT_TRUE(
+      told.prompt.startsWith(u"这条留言存进了留言簿，但数据库没有原样保存：其中的“😀”存不下"_s))
       << told.prompt.toStdString();
 
   server.ClearLog();
@@ -268,20 +270,22 @@ TEST_F(BoardOverTdsTest, TwoPostersAtOnce) {
 // not read back: "€" is not in the code page FreeTDS reads it with), and
 // every other row keeps every code unit.
 TEST_F(BoardOverTdsTest, APostChangesTheFirstRowAlone) {
+  using Column = TdsServer::Column;
   const struct {
     const char* name;
-    TdsServer::Column column;
+    Column column;
     Rows rows;
+    bool readsBack;  // the first row reads as it is stored
   } cases[] = {
-      {"two equal rows", TdsServer::Column::NVarCharMax, {u"same"_s, u"same"_s}},
-      {"three equal rows", TdsServer::Column::NText, {u"same"_s, u"same"_s, u"same"_s}},
-      {"a first row that does not read back", TdsServer::Column::Text,
-       {u"€board"_s, u"another row"_s}},
-      {"a first row that does not read back, three rows", TdsServer::Column::Text,
-       {u"€board"_s, u"€board"_s, u"€board"_s}},
-      {"a NULL first row", TdsServer::Column::NVarCharMax, {std::nullopt, u"another row"_s}},
-      {"a NULL first row, three rows", TdsServer::Column::Text,
-       {std::nullopt, std::nullopt, u"x"_s}},
+      {"two equal rows", Column::NVarCharMax, {u"same"_s, u"same"_s}, true},
+      {"three equal rows", Column::NText, {u"same"_s, u"same"_s, u"same"_s}, true},
+      {"a first row that does not read back", Column::Text, {u"€board"_s, u"another row"_s}, false},
+      {"a first row that does not read back, three rows",
+       Column::Text,
+       {u"€board"_s, u"€board"_s, u"€board"_s},
+       false},
+      {"a NULL first row", Column::NVarCharMax, {std::nullopt, u"another row"_s}, true},
+      {"a NULL first row, three rows", Column::Text, {std::nullopt, std::nullopt, u"x"_s}, true},
   };
   OdbcBoardDatabase database;
   for (const auto& row : cases) {
@@ -289,12 +293,13 @@ TEST_F(BoardOverTdsTest, APostChangesTheFirstRowAlone) {
     server.SetRows(row.rows);
     const BoardRead read = ReadBoard(database, Location());
     ASSERT_EQ(read.status, BoardStatus::Ok) << row.name;
+    EXPECT_EQ(read.text == row.rows[0].value_or(QString()), row.readsBack) << row.name;
     const BoardPost post = PostEntry(database, Location(), u"now"_s, u"新"_s);
     ASSERT_EQ(post.status, BoardStatus::Ok) << row.name << ": " << post.detail.toStdString();
     Rows expected = row.rows;
     expected[0] = BoardAfterPost(BoardEntry(u"now"_s, u"新"_s), read.text);
     EXPECT_EQ(server.Rows(), expected) << row.name;
-    EXPECT_EQ(post.rewroteUnreadable, row.rows[0] && read.text != *row.rows[0]) << row.name;
+    EXPECT_EQ(post.rewroteUnreadable, !row.readsBack) << row.name;
   }
 }
 
@@ -313,8 +318,8 @@ TEST_F(BoardOverTdsTest, AWesternTextColumnLosesTheChineseAndSaysSo) {
   EXPECT_EQ(server.Rows(), Rows{kept + u"\r\n\r\nold €"_s});
   EXPECT_EQ(f.Text1.Text(), u"停电 at 9"_s);
   const auto& told = fake.dialogs->AskedSoFar().back();
-  EXPECT_TRUE(
-      told.prompt.startsWith(u"这条留言存进了留言簿，但数据库没有原样保存：其中的“■”“停”“电”存不下"_s))
+  EXPECT_TRUE(told.prompt.startsWith(
+      u"这条留言存进了留言簿，但数据库没有原样保存：其中的“■”“停”“电”存不下"_s))
       << told.prompt.toStdString();
   EXPECT_FALSE(told.prompt.contains(u"制作"_s));
 }

@@ -138,7 +138,9 @@ BoardRead OdbcBoardConnection::ReadRow(const QString& table, const QString& colu
   }
   const QString key = RowKey();
   if (key.isEmpty()) {
-    return {BoardStatus::Failed, {}, false,
+    return {BoardStatus::Failed,
+            {},
+            false,
             u"the database ("_s + DbmsName() + u") keeps no key that names one row"_s};
   }
   return ReadFirst(u"select ["_s + column + u"], "_s + key + u" from ["_s + table + u"] "_s, true);
@@ -249,7 +251,8 @@ BoardWrite OdbcBoardConnection::Replace(const QString& table, const QString& col
   if (SQL_SUCCEEDED(rc) && !expectedIsNull)
     rc = BindText(statement.Get(), 3, expected, expectedLength);
   SQLBIGINT expectedBytes = static_cast<SQLBIGINT>(expected.size() * sizeof(SQLWCHAR));
-  if (SQL_SUCCEEDED(rc) && !expectedIsNull && sqlServer) rc = BindKey(statement.Get(), 4, expectedBytes);
+  if (SQL_SUCCEEDED(rc) && !expectedIsNull && sqlServer)
+    rc = BindKey(statement.Get(), 4, expectedBytes);
   if (!SQL_SUCCEEDED(rc)) return {statement.Classify(BoardStatus::Failed), statement.Diagnostics()};
 
   rc = SQLExecute(statement.Get());

@@ -19,9 +19,9 @@ int main(int argc, char** argv) {
   kestrune::OdbcBoardDatabase database;
   int good = 0;
   for (int i = 0; i < count; ++i) {
-    auto connection = database.Open(u"Provider=SQLOLEDB;Password=;User ID=;Initial Catalog="_s +
-                                        file + u";Data Source=local"_s,
-                                    u"SQLite3"_s);
+    auto connection = database.Open(
+        u"Provider=SQLOLEDB;Password=;User ID=;Initial Catalog="_s + file + u";Data Source=local"_s,
+        u"SQLite3"_s);
     if (connection && connection->Read(u"select gbook from [config] "_s).text == u"board"_s) {
       ++good;
     }

@@ -78,9 +78,9 @@ TEST_F(OdbcSqliteTest, RefusesNamesThatWouldLeaveTheBrackets) {
   ASSERT_TRUE(file.Execute(u"insert into config values ('a')"_s));
   auto connection = Open();
   ASSERT_NE(connection, nullptr);
-  EXPECT_EQ(
-      connection->Replace(u"config] set gbook='x' --"_s, u"gbook"_s, 1, u"a"_s, false, u"b"_s).status,
-      BoardStatus::Failed);
+  EXPECT_EQ(connection->Replace(u"config] set gbook='x' --"_s, u"gbook"_s, 1, u"a"_s, false, u"b"_s)
+                .status,
+            BoardStatus::Failed);
   EXPECT_EQ(file.StoredUtf8(), (std::vector<std::optional<QByteArray>>{"a"}));
 }
 

@@ -87,7 +87,8 @@ TEST_P(OdbcTdsTest, TheStatementsSqlServerReceives) {
 
   EXPECT_EQ(server.Rows(), Rows{u"更新"_s});
   EXPECT_EQ(server.Unknown(), QStringList());
-  const QString takeLock = u"UPDATE [config] SET [gbook] = [gbook] WHERE CAST(%%physloc%% AS bigint) = @P1"_s;
+  const QString takeLock =
+      u"UPDATE [config] SET [gbook] = [gbook] WHERE CAST(%%physloc%% AS bigint) = @P1"_s;
   const QString lockedWrite =
       u"UPDATE [config] SET [gbook] = @P1 WHERE CAST(%%physloc%% AS bigint) = @P2"_s;
   const QStringList expected = {
@@ -238,7 +239,8 @@ TEST_P(OdbcTdsTest, AServerErrorInTheMiddleOfAWriteChangesNothing) {
                                   u"with another process and has been chosen as the deadlock "
                                   u"victim. Rerun the transaction."_s};
   server.FailNext(u"UPDATE"_s, deadlock);
-  BoardWrite write = connection->Replace(u"config"_s, u"gbook"_s, kFirst, u"old"_s, false, u"new"_s);
+  BoardWrite write =
+      connection->Replace(u"config"_s, u"gbook"_s, kFirst, u"old"_s, false, u"new"_s);
   EXPECT_EQ(write.status, BoardStatus::Failed);
   EXPECT_TRUE(write.detail.contains(deadlock.message)) << write.detail.toStdString();
   EXPECT_EQ(server.Rows(), Rows{u"old"_s});
@@ -276,8 +278,9 @@ TEST(OdbcTds, FreeTdsNamedByItsLibrary) {
   const BoardRead read = connection->Read(kQuery);
   EXPECT_EQ(read.status, BoardStatus::Ok) << read.detail.toStdString();
   EXPECT_EQ(read.text, u"留言"_s);
-  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, kFirst, read.text, false, u"新留言😀"_s).status,
-            BoardStatus::Ok);
+  EXPECT_EQ(
+      connection->Replace(u"config"_s, u"gbook"_s, kFirst, read.text, false, u"新留言😀"_s).status,
+      BoardStatus::Ok);
   EXPECT_EQ(server.Rows(), Rows{u"新留言😀"_s});
   ASSERT_EQ(server.Logins().size(), 1u);
   EXPECT_EQ(server.Logins()[0].tdsVersion, 0x74000004u);

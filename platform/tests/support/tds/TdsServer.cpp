@@ -394,9 +394,9 @@ class TdsServer::Client {
     {
       const std::lock_guard lock(server_.mutex_);
       server_.logins_.push_back(login);
-      refuse = server_.refuse_ ||
-               (server_.password_ && (login.user != server_.password_->first ||
-                                      login.password != server_.password_->second));
+      refuse =
+          server_.refuse_ || (server_.password_ && (login.user != server_.password_->first ||
+                                                    login.password != server_.password_->second));
     }
     Writer out;
     if (refuse) {
@@ -1167,7 +1167,8 @@ class TdsServer::Client {
         const std::size_t key = cursor.keys[r];
         rows.push_back(key < server_.store_.rows.size() ? server_.store_.rows[key]
                                                         : std::optional<QString>());
-        if (cursor.also) alsoValues.push_back(Evaluate(*cursor.also, {}, rows.back(), column, key).number);
+        if (cursor.also)
+          alsoValues.push_back(Evaluate(*cursor.also, {}, rows.back(), column, key).number);
       }
     }
     cursor.position = from + rows.size();

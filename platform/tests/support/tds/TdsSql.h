@@ -36,9 +36,9 @@ struct Statement {
   Kind kind = Kind::Unknown;
   QString text;  // the statement as sent
   QString table;
-  QString column;  // the selected column, or the one an update sets
+  QString column;            // the selected column, or the one an update sets
   std::optional<Expr> also;  // a select's second column
-  Expr value;      // what an update sets
+  Expr value;                // what an update sets
   std::vector<Condition> where;
   QString option;              // SET's option, lower-case
   QString optionValue;         // and its value, lower-case
