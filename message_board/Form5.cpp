@@ -53,6 +53,8 @@ QString ReadFailure(const BoardRead& read) {
       return u"【留言簿服务器拒绝了用户名或密码，请点“刷新”重新输入密码】"_s;
     case BoardStatus::BadSetting:
       return u"【"_s + BadSetting(read.detail) + u"】"_s;
+    case BoardStatus::Cancelled:
+      return u"【已取消读取留言簿，请点“刷新”重新读取】"_s;
     default:
       return WithDetail(u"【读不到留言簿】"_s, read.detail);
   }
@@ -72,6 +74,8 @@ QString PostFailure(const BoardWrite& write) {
       return u"留言没有发出："_s + BadSetting(write.detail);
     case BoardStatus::TooLong:
       return u"不能发表三千字节以上太长的留言..."_s;
+    case BoardStatus::Cancelled:
+      return u"留言没有发出：已取消等待。留言仍在输入框里。"_s;
     default:
       return WithDetail(u"留言没有发出。"_s, write.detail);
   }
@@ -127,6 +131,7 @@ Form5::Form5(Dialogs& dialogs, Clipboard& clipboard, Clock& clock, BoardDatabase
   Command5.Click = [this] { Command5_Click(); };
   Command6.Click = [this] { Command6_Click(); };
   Timer1.Tick = [this] { Timer1_Timer(); };
+  Command7.Click = [this] { Command7_Click(); };
   // Load: the settings dialog would open before the window does, so only a
   // missing password is asked here; the rest is offered by the refresh
   // button and a post.
@@ -146,9 +151,48 @@ std::optional<BoardLocation> Form5::LocationOrAsk(Ask ask) {
 
 bool Form5::RunDatabaseCall(const std::function<void()>& work) {
   busy_ = true;
-  WaitWhileRunning(work);
+  cancelling_ = false;
+  WaitFeedback feedback;
+  feedback.waiting = [this](std::chrono::milliseconds waited) {
+    if (!IsUnloaded()) ShowWaiting(waited.count() / 1000);
+  };
+  // The program ending (a signal, a logout) does not wait for the call.
+  feedback.cancel = [this] { boardDatabase_.Cancel(); };
+  feedback.beforeEnd = [this] { boardDatabase_.RemoveRunFiles(); };
+  WaitWhileRunning(work, feedback);
   busy_ = false;
-  return !IsUnloaded();
+  if (IsUnloaded()) return false;
+  EndWaiting();
+  return true;
+}
+
+void Form5::ShowWaiting(qint64 seconds) {
+  if (!cancelling_) {
+    Label1.SetCaption(u"正在等待留言簿数据库……已等 "_s + QString::number(seconds) +
+                      u" 秒（可点“取消等待”，输入的留言不会丢失）"_s);
+  }
+  if (Label1.Visible()) return;
+  for (CommandButton* button : {&Command3, &Command4, &Command6, &Command2}) {
+    button->SetVisible(false);
+  }
+  Label1.SetVisible(true);
+  Command7.SetVisible(true);
+}
+
+void Form5::EndWaiting() {
+  if (!Label1.Visible()) return;
+  Label1.SetVisible(false);
+  Command7.SetVisible(false);
+  for (CommandButton* button : {&Command3, &Command4, &Command6, &Command2}) {
+    button->SetVisible(true);
+  }
+}
+
+void Form5::Command7_Click() {
+  if (!busy_ || cancelling_) return;
+  cancelling_ = true;
+  Label1.SetCaption(u"正在取消……"_s);
+  boardDatabase_.Cancel();
 }
 
 void Form5::Refresh(Ask ask) {

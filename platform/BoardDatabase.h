@@ -14,7 +14,8 @@ namespace kestrune {
 // connection; Changed means the value was no longer the one read.
 // BadSetting: a connection value the driver cannot be given unchanged, the
 // detail naming its key; nothing was sent.  TooLong: a message over the
-// board's limit, refused before any connection.
+// board's limit, refused before any connection.  Cancelled: the call was
+// cancelled (BoardDatabase::Cancel) before it was done.
 enum class BoardStatus {
   Ok,
   Unreachable,
@@ -23,7 +24,8 @@ enum class BoardStatus {
   Changed,
   Failed,
   BadSetting,
-  TooLong
+  TooLong,
+  Cancelled
 };
 
 // A value read, or why there is none.  A NULL value reads as isNull with an
@@ -84,6 +86,16 @@ class BoardDatabase {
   virtual std::unique_ptr<BoardConnection> Open(const QString& connectionString,
                                                 const QString& driver,
                                                 BoardWrite* failure = nullptr) = 0;
+  // Cancels what runs now on the connections opened (or being opened)
+  // before this call, and makes their every later call answer Cancelled at
+  // once; connections opened after it are not touched.  Safe to call from
+  // any thread while another waits in a call.  A login under way cannot
+  // be cancelled: it ends within the login timeout.
+  virtual void Cancel() {}
+  // Removes at once what this run keeps on disk for the database (the data
+  // source's folder), for a program that ends without waiting for a call
+  // that does not return.
+  virtual void RemoveRunFiles() {}
 };
 
 }  // namespace kestrune

@@ -71,10 +71,18 @@ SQLRETURN BindKey(SQLHSTMT statement, SQLUSMALLINT number, SQLBIGINT& value) {
 }  // namespace
 
 OdbcBoardConnection::OdbcBoardConnection(std::shared_ptr<OdbcHandle> environment,
-                                         OdbcHandle connection, int timeoutSeconds)
+                                         OdbcHandle connection, int timeoutSeconds,
+                                         std::shared_ptr<OdbcCancel> cancel, unsigned generation)
     : environment_(std::move(environment)),
       connection_(std::move(connection)),
-      timeoutSeconds_(timeoutSeconds) {}
+      timeoutSeconds_(timeoutSeconds),
+      cancel_(std::move(cancel)),
+      generation_(generation) {}
+
+BoardStatus OdbcBoardConnection::Why(const OdbcHandle& statement, BoardStatus otherwise) const {
+  // A cancelled call fails with the driver's own words for it (HY008).
+  return cancel_->Cancelled(generation_) ? BoardStatus::Cancelled : statement.Classify(otherwise);
+}
 
 OdbcHandle OdbcBoardConnection::Statement() {
   OdbcHandle statement(SQL_HANDLE_STMT, connection_.Get());
@@ -119,10 +127,12 @@ BoardStatus OdbcBoardConnection::WholeValues(QString& detail) {
     detail = connection_.Diagnostics();
     return BoardStatus::Failed;
   }
+  const OdbcCancel::Running running(*cancel_, statement.Get(), generation_);
+  if (running.Refused()) return BoardStatus::Cancelled;
   const SQLRETURN rc = SQLExecDirectW(statement.Get(), Wide(u"SET TEXTSIZE 2147483647"_s), SQL_NTS);
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
     detail = statement.Diagnostics();
-    return statement.Classify(BoardStatus::Failed);
+    return Why(statement, BoardStatus::Failed);
   }
   wholeValues_ = true;
   return BoardStatus::Ok;
@@ -152,6 +162,8 @@ BoardRead OdbcBoardConnection::ReadFirst(const QString& query, bool keyed) {
   if (whole != BoardStatus::Ok) return {whole, {}, false, detail};
   OdbcHandle statement = Statement();
   if (!statement.Valid()) return {BoardStatus::Failed, {}, false, connection_.Diagnostics()};
+  const OdbcCancel::Running running(*cancel_, statement.Get(), generation_);
+  if (running.Refused()) return {BoardStatus::Cancelled, {}, false, {}};
   // A driver that has no keyset cursor substitutes the nearest it has and
   // says so with a warning; either way the value is the same.
   SQLSetStmtAttrW(statement.Get(), SQL_ATTR_CURSOR_TYPE,
@@ -161,12 +173,12 @@ BoardRead OdbcBoardConnection::ReadFirst(const QString& query, bool keyed) {
 
   SQLRETURN rc = SQLExecDirectW(statement.Get(), Wide(query), SQL_NTS);
   if (!SQL_SUCCEEDED(rc)) {
-    return {statement.Classify(BoardStatus::Failed), {}, false, statement.Diagnostics()};
+    return {Why(statement, BoardStatus::Failed), {}, false, statement.Diagnostics()};
   }
   rc = SQLFetch(statement.Get());
   if (rc == SQL_NO_DATA) return {BoardStatus::NoRow, {}, false, {}};
   if (!SQL_SUCCEEDED(rc)) {
-    return {statement.Classify(BoardStatus::Failed), {}, false, statement.Diagnostics()};
+    return {Why(statement, BoardStatus::Failed), {}, false, statement.Diagnostics()};
   }
 
   // Read whole: a first chunk, then what the driver says is left in one
@@ -180,7 +192,7 @@ BoardRead OdbcBoardConnection::ReadFirst(const QString& query, bool keyed) {
     rc = SQLGetData(statement.Get(), 1, SQL_C_WCHAR, chunk.data(), chunkBytes, &indicator);
     if (rc == SQL_NO_DATA) break;
     if (!SQL_SUCCEEDED(rc)) {
-      return {statement.Classify(BoardStatus::Failed), {}, false, statement.Diagnostics()};
+      return {Why(statement, BoardStatus::Failed), {}, false, statement.Diagnostics()};
     }
     if (indicator == SQL_NULL_DATA) {
       read.isNull = true;
@@ -207,7 +219,7 @@ BoardRead OdbcBoardConnection::ReadFirst(const QString& query, bool keyed) {
     SQLLEN indicator = 0;
     rc = SQLGetData(statement.Get(), 2, SQL_C_SBIGINT, &key, sizeof(key), &indicator);
     if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA) {
-      return {statement.Classify(BoardStatus::Failed), {}, false, statement.Diagnostics()};
+      return {Why(statement, BoardStatus::Failed), {}, false, statement.Diagnostics()};
     }
     read.row = static_cast<qint64>(key);
   }
@@ -241,8 +253,10 @@ BoardWrite OdbcBoardConnection::Replace(const QString& table, const QString& col
 
   OdbcHandle statement = Statement();
   if (!statement.Valid()) return {BoardStatus::Failed, connection_.Diagnostics()};
+  const OdbcCancel::Running running(*cancel_, statement.Get(), generation_);
+  if (running.Refused()) return {BoardStatus::Cancelled, {}};
   SQLRETURN rc = SQLPrepareW(statement.Get(), Wide(sql), SQL_NTS);
-  if (!SQL_SUCCEEDED(rc)) return {statement.Classify(BoardStatus::Failed), statement.Diagnostics()};
+  if (!SQL_SUCCEEDED(rc)) return {Why(statement, BoardStatus::Failed), statement.Diagnostics()};
   SQLLEN valueLength = 0;
   SQLLEN expectedLength = 0;
   SQLBIGINT rowKey = static_cast<SQLBIGINT>(row);
@@ -253,12 +267,12 @@ BoardWrite OdbcBoardConnection::Replace(const QString& table, const QString& col
   SQLBIGINT expectedBytes = static_cast<SQLBIGINT>(expected.size() * sizeof(SQLWCHAR));
   if (SQL_SUCCEEDED(rc) && !expectedIsNull && sqlServer)
     rc = BindKey(statement.Get(), 4, expectedBytes);
-  if (!SQL_SUCCEEDED(rc)) return {statement.Classify(BoardStatus::Failed), statement.Diagnostics()};
+  if (!SQL_SUCCEEDED(rc)) return {Why(statement, BoardStatus::Failed), statement.Diagnostics()};
 
   rc = SQLExecute(statement.Get());
   // A searched update that matches no row answers SQL_NO_DATA.
   if (rc == SQL_NO_DATA) return {BoardStatus::Changed, {}};
-  if (!SQL_SUCCEEDED(rc)) return {statement.Classify(BoardStatus::Failed), statement.Diagnostics()};
+  if (!SQL_SUCCEEDED(rc)) return {Why(statement, BoardStatus::Failed), statement.Diagnostics()};
   SQLLEN rows = 0;
   if (!SQL_SUCCEEDED(SQLRowCount(statement.Get(), &rows))) {
     return {BoardStatus::Failed, statement.Diagnostics()};
@@ -284,12 +298,14 @@ BoardWrite OdbcBoardConnection::ReplaceLocked(const QString& table, const QStrin
   {
     OdbcHandle lock = Statement();
     if (!lock.Valid()) return {BoardStatus::Failed, connection_.Diagnostics()};
+    const OdbcCancel::Running running(*cancel_, lock.Get(), generation_);
+    if (running.Refused()) return {BoardStatus::Cancelled, {}};
     const QString sql = u"UPDATE ["_s + table + u"] SET "_s + target + u" = "_s + target + where;
     SQLRETURN rc = SQLPrepareW(lock.Get(), Wide(sql), SQL_NTS);
     if (SQL_SUCCEEDED(rc)) rc = BindKey(lock.Get(), 1, rowKey);
     if (SQL_SUCCEEDED(rc)) rc = SQLExecute(lock.Get());
     if (rc == SQL_NO_DATA) return {BoardStatus::Changed, {}};
-    if (!SQL_SUCCEEDED(rc)) return {lock.Classify(BoardStatus::Failed), lock.Diagnostics()};
+    if (!SQL_SUCCEEDED(rc)) return {Why(lock, BoardStatus::Failed), lock.Diagnostics()};
   }
   const BoardRead now = ReadRow(table, column);
   if (now.status != BoardStatus::Ok) return {now.status, now.detail};
@@ -297,13 +313,17 @@ BoardWrite OdbcBoardConnection::ReplaceLocked(const QString& table, const QStrin
 
   OdbcHandle statement = Statement();
   if (!statement.Valid()) return {BoardStatus::Failed, connection_.Diagnostics()};
+  const OdbcCancel::Running running(*cancel_, statement.Get(), generation_);
+  if (running.Refused()) return {BoardStatus::Cancelled, {}};
   const QString sql = u"UPDATE ["_s + table + u"] SET "_s + target + u" = ?"_s + where;
   SQLRETURN rc = SQLPrepareW(statement.Get(), Wide(sql), SQL_NTS);
   SQLLEN valueLength = 0;
   if (SQL_SUCCEEDED(rc)) rc = BindText(statement.Get(), 1, value, valueLength);
   if (SQL_SUCCEEDED(rc)) rc = BindKey(statement.Get(), 2, rowKey);
   if (SQL_SUCCEEDED(rc)) rc = SQLExecute(statement.Get());
-  if (!SQL_SUCCEEDED(rc)) return {statement.Classify(BoardStatus::Failed), statement.Diagnostics()};
+  if (!SQL_SUCCEEDED(rc)) return {Why(statement, BoardStatus::Failed), statement.Diagnostics()};
+  // A cancel that came while the value was written rolls it back.
+  if (cancel_->Cancelled(generation_)) return {BoardStatus::Cancelled, {}};
   if (!transaction.Commit()) return {BoardStatus::Failed, connection_.Diagnostics()};
   return {BoardStatus::Ok, {}};
 }

@@ -5,15 +5,17 @@
 #include <memory>
 
 #include "BoardDatabase.h"
+#include "OdbcCancel.h"
 #include "OdbcHandle.h"
 
 namespace kestrune {
 
 class OdbcBoardConnection : public BoardConnection {
  public:
-  // Takes an opened connection handle; `environment` outlives it.
+  // Takes an opened connection handle; `environment` outlives it.  The
+  // connection belongs to `generation` of `cancel`.
   OdbcBoardConnection(std::shared_ptr<OdbcHandle> environment, OdbcHandle connection,
-                      int timeoutSeconds);
+                      int timeoutSeconds, std::shared_ptr<OdbcCancel> cancel, unsigned generation);
 
   BoardRead Read(const QString& query) override;
   BoardRead ReadRow(const QString& table, const QString& column) override;
@@ -24,6 +26,9 @@ class OdbcBoardConnection : public BoardConnection {
 
  private:
   OdbcHandle Statement();
+  // Cancelled when this connection was cancelled, else what the
+  // statement's diagnostics say (or `otherwise`).
+  BoardStatus Why(const OdbcHandle& statement, BoardStatus otherwise) const;
   // The database's name as the driver reports it.
   QString DbmsName();
   // SQL Server cannot compare text columns with "=".
@@ -40,6 +45,8 @@ class OdbcBoardConnection : public BoardConnection {
   std::shared_ptr<OdbcHandle> environment_;
   OdbcHandle connection_;
   int timeoutSeconds_;
+  std::shared_ptr<OdbcCancel> cancel_;
+  unsigned generation_;
   bool wholeValues_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "OdbcBoardConnection.h"
+#include "OdbcCancel.h"
 #include "OdbcHandle.h"
 #include "OdbcLogin.h"
 #include "OdbcText.h"
@@ -95,6 +96,7 @@ SQLPOINTER Seconds(int seconds) {
 
 OdbcBoardDatabase::OdbcBoardDatabase(int loginTimeoutSeconds, int queryTimeoutSeconds)
     : environment_(std::make_shared<OdbcHandle>(SQL_HANDLE_ENV, nullptr)),
+      cancel_(std::make_shared<OdbcCancel>()),
       loginTimeoutSeconds_(std::max(1, loginTimeoutSeconds)),
       queryTimeoutSeconds_(std::max(1, queryTimeoutSeconds)) {
   // Drivers read their data source through unixODBC's installer library
@@ -112,6 +114,7 @@ OdbcBoardDatabase::~OdbcBoardDatabase() = default;
 std::unique_ptr<BoardConnection> OdbcBoardDatabase::Open(const QString& connectionString,
                                                          const QString& driver,
                                                          BoardWrite* failure) {
+  const unsigned generation = cancel_->Generation();
   const OdbcLoginOrRefusal login = OdbcLoginFor(connectionString, driver);
   if (!login.login) {
     Fail(failure, BoardStatus::BadSetting, login.refusedKey);
@@ -158,8 +161,22 @@ std::unique_ptr<BoardConnection> OdbcBoardDatabase::Open(const QString& connecti
     Fail(failure, connection.Classify(BoardStatus::Unreachable), connection.Diagnostics());
     return nullptr;
   }
+  if (cancel_->Cancelled(generation)) {
+    Fail(failure, BoardStatus::Cancelled, {});
+    return nullptr;
+  }
   return std::make_unique<OdbcBoardConnection>(environment_, std::move(connection),
-                                               queryTimeoutSeconds_);
+                                               queryTimeoutSeconds_, cancel_, generation);
+}
+
+void OdbcBoardDatabase::Cancel() {
+  cancel_->CancelAll();
+}
+
+void OdbcBoardDatabase::RemoveRunFiles() {
+  // Without the open lock: a login that hangs holds it.  A folder an open
+  // under way makes again is removed by the next run.
+  OdbcIni().Remove();
 }
 
 }  // namespace kestrune

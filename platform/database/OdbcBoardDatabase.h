@@ -19,6 +19,7 @@
 
 namespace kestrune {
 
+class OdbcCancel;
 class OdbcHandle;
 
 class OdbcBoardDatabase : public BoardDatabase {
@@ -36,9 +37,13 @@ class OdbcBoardDatabase : public BoardDatabase {
   // source the driver then reads.
   std::unique_ptr<BoardConnection> Open(const QString& connectionString, const QString& driver,
                                         BoardWrite* failure = nullptr) override;
+  // SQLCancel for each statement running; see BoardDatabase.
+  void Cancel() override;
+  void RemoveRunFiles() override;
 
  private:
   std::shared_ptr<OdbcHandle> environment_;
+  std::shared_ptr<OdbcCancel> cancel_;
   int loginTimeoutSeconds_;
   int queryTimeoutSeconds_;
 };

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <atomic>
 #include <iostream>
+#include <thread>
 
 #include "OdbcBoardDatabase.h"
 #include "TdsServer.h"
@@ -342,6 +343,56 @@ TEST(OdbcTds, AReadWaitingForALockIsCancelledAtTheTimeout) {
   const BoardRead after = waiter->Read(kQuery);
   EXPECT_EQ(after.status, BoardStatus::Ok) << after.detail.toStdString();
   EXPECT_EQ(after.text, u"new"_s);
+}
+
+// A read waiting for another connection's write lock, cancelled from
+// another thread: it ends at once with Cancelled (FreeTDS sends an
+// attention), and the connection's later calls answer Cancelled without
+// being sent; a connection opened afterwards reads as usual.
+TEST(OdbcTds, ACancelEndsAReadWaitingForALock) {
+  TdsServer server;
+  server.SetRows({u"old"_s});
+  OdbcBoardDatabase patient;
+  OdbcBoardDatabase cancelled;
+  BoardWrite failure;
+  auto holder = patient.Open(ConnectionTo(server), u"FreeTDS"_s, &failure);
+  auto waiter = cancelled.Open(ConnectionTo(server), u"FreeTDS"_s, &failure);
+  ASSERT_NE(holder, nullptr) << failure.detail.toStdString();
+  ASSERT_NE(waiter, nullptr) << failure.detail.toStdString();
+  ASSERT_EQ(waiter->Read(kQuery).status, BoardStatus::Ok);
+
+  std::atomic<int> holderConnection = 0;
+  std::atomic<bool> triggered = false;
+  BoardRead waited;
+  qint64 waitedMs = 0;
+  server.OnRequest([&](const TdsServer::Request& request) {
+    if (request.kind == u"transaction"_s && holderConnection == 0)
+      holderConnection = request.connection;
+    if (request.procedure != u"sp_cursoropen"_s) return;
+    if (request.connection != holderConnection) {
+      // The waiter's read has reached the server: it is cancelled now.
+      cancelled.Cancel();
+      return;
+    }
+    if (triggered.exchange(true)) return;
+    QElapsedTimer clock;
+    clock.start();
+    waited = waiter->Read(kQuery);
+    waitedMs = clock.elapsed();
+  });
+  EXPECT_EQ(holder->ReplaceLocked(u"config"_s, u"gbook"_s, kFirst, u"old"_s, u"new"_s).status,
+            BoardStatus::Ok);
+  server.OnRequest({});
+  ASSERT_TRUE(triggered);
+  EXPECT_EQ(waited.status, BoardStatus::Cancelled) << waited.detail.toStdString();
+  EXPECT_LT(waitedMs, 4000);  // the query timeout is 5 s
+  std::cout << "read behind a lock: cancelled after " << waitedMs << " ms\n";
+  server.ClearLog();
+  EXPECT_EQ(waiter->Read(kQuery).status, BoardStatus::Cancelled);
+  EXPECT_EQ(server.Requests().size(), 0u);
+  auto fresh = cancelled.Open(ConnectionTo(server), u"FreeTDS"_s, &failure);
+  ASSERT_NE(fresh, nullptr) << failure.detail.toStdString();
+  EXPECT_EQ(fresh->Read(kQuery).text, u"new"_s);
 }
 
 // A server that logs in and then answers nothing: the read gives up at the
