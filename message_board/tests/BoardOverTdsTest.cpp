@@ -13,8 +13,10 @@
 #include <QLocale>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "BoardAccess.h"
@@ -359,6 +361,83 @@ TEST_F(BoardOverTdsTest, ARefusedLoginAsksForThePasswordAgain) {
   EXPECT_EQ(f.Text1.Text(), u"def"_s);
   f.Timer1.Tick();  // the minute's refresh asks nothing
   EXPECT_EQ(f.Text2.Text(), u"【留言簿服务器拒绝了用户名或密码，请点“刷新”重新输入密码】"_s);
+}
+
+// Another program holds the board's lock: a refresh and a post wait for
+// it, and after a second the window says so in its bottom row, with a
+// button that cancels the wait; the cancelled post keeps its message, and
+// nothing is written.
+TEST_F(BoardOverTdsTest, AWaitBehindALockIsShownAndCanBeCancelled) {
+  server.SetRows({u"old"_s});
+  Form5& f = Load();
+  ASSERT_EQ(f.Text2.Text(), u"old"_s);
+
+  // The other program's locked write stops while it reads the board
+  // again, holding the lock until the test lets it go on.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool holding = false;
+  bool release = false;
+  std::atomic<int> holderConnection = 0;
+  server.OnRequest([&](const TdsServer::Request& request) {
+    if (request.kind == u"transaction"_s && holderConnection == 0)
+      holderConnection = request.connection;
+    if (request.procedure != u"sp_cursoropen"_s || request.connection != holderConnection) return;
+    std::unique_lock lock(mutex);
+    holding = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return release; });
+  });
+  OdbcBoardDatabase otherProgram;
+  BoardWrite held;
+  std::thread holder([&] {
+    const BoardLocation location = Location();
+    if (auto connection =
+            otherProgram.Open(BoardConnectionString(location.password, location.userId,
+                                                    location.catalog, location.dataSource),
+                              location.driver)) {
+      held = connection->ReplaceLocked(u"config"_s, u"gbook"_s, TdsServer::RowLocator(0), u"old"_s,
+                                       u"other"_s);
+    }
+  });
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return holding; }));
+  }
+
+  // Clicks "取消等待" once the window shows the wait, and keeps its line.
+  QString shown;
+  QTimer watcher;
+  QObject::connect(&watcher, &QTimer::timeout, [&] {
+    if (!f.Label1.Visible() || !f.Command7.Visible() || f.Command2.Visible()) return;
+    if (shown.isEmpty()) shown = f.Label1.Caption();
+    f.Command7.Click();
+  });
+  watcher.start(20);
+  f.Command2.Click();
+  EXPECT_TRUE(shown.startsWith(u"正在等待留言簿数据库……已等 1 秒"_s)) << shown.toStdString();
+  EXPECT_EQ(f.Text2.Text(), u"【已取消读取留言簿，请点“刷新”重新读取】"_s);
+  EXPECT_FALSE(f.Label1.Visible());
+  EXPECT_FALSE(f.Command7.Visible());
+  EXPECT_TRUE(f.Command2.Visible());
+
+  shown.clear();
+  Post(u"等锁的留言"_s);
+  watcher.stop();
+  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_EQ(f.Text1.Text(), u"等锁的留言"_s);
+  EXPECT_EQ(fake.dialogs->AskedSoFar().back().prompt,
+            u"留言没有发出：已取消等待。留言仍在输入框里。"_s);
+
+  {
+    const std::lock_guard lock(mutex);
+    release = true;
+  }
+  changed.notify_all();
+  holder.join();
+  server.OnRequest({});
+  EXPECT_EQ(held.status, BoardStatus::Ok) << held.detail.toStdString();
+  EXPECT_EQ(server.Rows(), Rows{u"other"_s});
 }
 
 // A board far over the limit, written by another program: read whole and
