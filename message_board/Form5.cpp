@@ -154,7 +154,8 @@ bool Form5::RunDatabaseCall(const std::function<void()>& work) {
   cancelling_ = false;
   WaitFeedback feedback;
   feedback.waiting = [this](std::chrono::milliseconds waited) {
-    if (!IsUnloaded()) ShowWaiting(waited.count() / 1000);
+    // Whole seconds, rounded: the first call comes at about one second.
+    if (!IsUnloaded()) ShowWaiting((waited.count() + 500) / 1000);
   };
   // The program ending (a signal, a logout) does not wait for the call.
   feedback.cancel = [this] { boardDatabase_.Cancel(); };

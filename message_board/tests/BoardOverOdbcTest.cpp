@@ -15,9 +15,7 @@
 
 #include "BoardAccess.h"
 #include "BoardRules.h"
-#include "FakeBoardHost.h"
-#include "FakePlatform.h"
-#include "Form5.h"
+#include "BoardWindowFixture.h"
 #include "OdbcBoardDatabase.h"
 #include "SqliteBoardFile.h"
 
@@ -36,40 +34,13 @@ QString InsertRow(const QString& text) {
          u"' as text))"_s;
 }
 
-class BoardOverOdbcTest : public ::testing::Test {
+class BoardOverOdbcTest : public testing::BoardWindowFixture {
  protected:
   BoardOverOdbcTest() {
-    fake.platform.boardDatabase = std::make_shared<OdbcBoardDatabase>();
-    fake.settings->values = {{u"BoardDataSource"_s, u"local"_s},
-                             {u"BoardCatalog"_s, file.Path()},
-                             {u"BoardUserId"_s, u"user"_s},
-                             {u"BoardDriver"_s, SqliteBoardFile::Driver()}};
-    fake.passwords->secrets.insert(u"BoardPassword"_s, u""_s);
-  }
-  ~BoardOverOdbcTest() override { EXPECT_TRUE(fake.dialogs->AllAnswered()); }
-
-  Form5& Load() {
-    form = std::make_unique<Form5>(*fake.dialogs, *fake.clipboard, *fake.clock,
-                                   *fake.platform.boardDatabase, host, settings);
-    return *form;
-  }
-  void Post(const QString& message) {
-    form->Text1.SetText(message);
-    fake.dialogs->AnswerMsgBox(MsgBoxResult::Yes);
-    form->Command1.Click();
-  }
-  QString Entry(const QString& message) const {
-    return BoardEntry(GeneralDateTime(fake.clock->now), message);
-  }
-  BoardLocation Location() const {
-    return {u"local"_s, file.Path(), u"user"_s, u""_s, SqliteBoardFile::Driver()};
+    SetLocation({u"local"_s, file.Path(), u"user"_s, u""_s, SqliteBoardFile::Driver()});
   }
 
   SqliteBoardFile file;
-  FakePlatform fake;
-  FakeBoardHost host;
-  BoardSettings settings{*fake.settings, *fake.passwords, *fake.dialogs};
-  std::unique_ptr<Form5> form;
 };
 
 TEST_F(BoardOverOdbcTest, AbcOnAnEmptyBoardThenASecondPostInFront) {

@@ -21,9 +21,7 @@
 
 #include "BoardAccess.h"
 #include "BoardRules.h"
-#include "FakeBoardHost.h"
-#include "FakePlatform.h"
-#include "Form5.h"
+#include "BoardWindowFixture.h"
 #include "OdbcBoardDatabase.h"
 #include "TdsServer.h"
 
@@ -43,44 +41,19 @@ std::optional<TdsServer::Request> LastCall(const TdsServer& server, const QStrin
   return last;
 }
 
-class BoardOverTdsTest : public ::testing::Test {
+// The server comes before the window's settings, which name it.
+struct WithTdsServer {
+  explicit WithTdsServer(TdsServer::Column column) : server(column) {}
+  TdsServer server;
+};
+
+class BoardOverTdsTest : protected WithTdsServer, public testing::BoardWindowFixture {
  protected:
   explicit BoardOverTdsTest(TdsServer::Column column = TdsServer::Column::NVarCharMax)
-      : server(column) {
-    fake.platform.boardDatabase = std::make_shared<OdbcBoardDatabase>();
-    fake.settings->values = {{u"BoardDataSource"_s, server.DataSource()},
-                             {u"BoardCatalog"_s, u"供电所工单"_s},
-                             {u"BoardUserId"_s, u"board"_s},
-                             {u"BoardDriver"_s, u"FreeTDS"_s}};
-    fake.passwords->secrets.insert(u"BoardPassword"_s, u"口令pw"_s);
+      : WithTdsServer(column) {
+    SetLocation({server.DataSource(), u"供电所工单"_s, u"board"_s, u"口令pw"_s, u"FreeTDS"_s});
   }
-  ~BoardOverTdsTest() override {
-    EXPECT_TRUE(fake.dialogs->AllAnswered());
-    EXPECT_EQ(server.Unknown(), QStringList());
-  }
-
-  Form5& Load() {
-    form = std::make_unique<Form5>(*fake.dialogs, *fake.clipboard, *fake.clock,
-                                   *fake.platform.boardDatabase, host, settings);
-    return *form;
-  }
-  void Post(const QString& message) {
-    form->Text1.SetText(message);
-    fake.dialogs->AnswerMsgBox(MsgBoxResult::Yes);
-    form->Command1.Click();
-  }
-  QString Entry(const QString& message) const {
-    return BoardEntry(GeneralDateTime(fake.clock->now), message);
-  }
-  BoardLocation Location() const {
-    return {server.DataSource(), u"供电所工单"_s, u"board"_s, u"口令pw"_s, u"FreeTDS"_s};
-  }
-
-  TdsServer server;
-  FakePlatform fake;
-  FakeBoardHost host;
-  BoardSettings settings{*fake.settings, *fake.passwords, *fake.dialogs};
-  std::unique_ptr<Form5> form;
+  ~BoardOverTdsTest() override { EXPECT_EQ(server.Unknown(), QStringList()); }
 };
 
 class BoardColumnTest : public BoardOverTdsTest,
@@ -502,12 +475,14 @@ TEST_F(BoardOverTdsTest, AServerErrorInTheMiddleOfAPost) {
 }
 
 // A server that logs in and then answers nothing: the window's read and
-// post give up at the 5 s query timeout (and FreeTDS's wait for the
-// cancel's answer), the window repaints and takes events meanwhile, and
-// says why; the message stays.
+// post give up at the query timeout (and FreeTDS's wait for the cancel's
+// answer, as long again), the window repaints and takes events meanwhile,
+// and says why; the message stays.
 TEST_F(BoardOverTdsTest, AServerThatStopsAnsweringAfterTheLogin) {
   server.SetRows({u"old"_s});
   server.StopAnsweringAfterLogin();
+  // Timeouts of a second show the same as the program's five.
+  fake.platform.boardDatabase = std::make_shared<OdbcBoardDatabase>(1, 1);
   int eventsDuringTheCall = 0;
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] {
@@ -520,9 +495,9 @@ TEST_F(BoardOverTdsTest, AServerThatStopsAnsweringAfterTheLogin) {
   Form5& f = Load();
   const qint64 loadMs = clock.elapsed();
   EXPECT_TRUE(f.Text2.Text().startsWith(u"【连不上留言簿服务器"_s)) << f.Text2.Text().toStdString();
-  EXPECT_GE(loadMs, 4900);
-  EXPECT_LE(loadMs, 12000);
-  EXPECT_GE(eventsDuringTheCall, 20);
+  EXPECT_GE(loadMs, 900);
+  EXPECT_LE(loadMs, 6000);
+  EXPECT_GE(eventsDuringTheCall, 5);
   const int loadEvents = eventsDuringTheCall;
 
   eventsDuringTheCall = 0;
@@ -533,9 +508,9 @@ TEST_F(BoardOverTdsTest, AServerThatStopsAnsweringAfterTheLogin) {
       fake.dialogs->AskedSoFar().back().prompt.startsWith(u"留言没有发出：连不上留言簿服务器。"_s))
       << fake.dialogs->AskedSoFar().back().prompt.toStdString();
   EXPECT_EQ(f.Text1.Text(), u"我的留言"_s);
-  EXPECT_GE(postMs, 4900);
-  EXPECT_LE(postMs, 12000);
-  EXPECT_GE(eventsDuringTheCall, 20);
+  EXPECT_GE(postMs, 900);
+  EXPECT_LE(postMs, 6000);
+  EXPECT_GE(eventsDuringTheCall, 5);
   EXPECT_EQ(server.Rows(), Rows{u"old"_s});
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   std::cout << "silent server: load " << loadMs << " ms (" << loadEvents
