@@ -8,12 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -23,6 +28,7 @@
 #include "BoardRules.h"
 #include "BoardWindowFixture.h"
 #include "OdbcBoardDatabase.h"
+#include "QtDialogs.h"
 #include "TdsServer.h"
 
 namespace kestrune {
@@ -334,6 +340,71 @@ TEST_F(BoardOverTdsTest, ARefusedLoginAsksForThePasswordAgain) {
   EXPECT_EQ(f.Text1.Text(), u"def"_s);
   f.Timer1.Tick();  // the minute's refresh asks nothing
   EXPECT_EQ(f.Text2.Text(), u"【留言簿服务器拒绝了用户名或密码，请点“刷新”重新输入密码】"_s);
+}
+
+// Runs `answer` on the next real dialog once it is up.
+void WhenDialogShows(std::function<void(QDialog&)> answer) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      answer(*dialog);
+    }
+  });
+  poll->start(5);
+}
+
+void Press(QDialog& dialog, const QString& text) {
+  for (auto* button : dialog.findChildren<QAbstractButton*>()) {
+    if (button->text() == text) {
+      button->click();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no button " << text.toStdString();
+  dialog.reject();
+}
+
+// The same road with the program's own dialogs, on a window that is shown:
+// the server refuses the stored password, the real password prompt comes
+// up saying so, the new password typed into it is taken, and a post
+// confirmed in the real question box is made with it.
+TEST_F(BoardOverTdsTest, ThroughTheRealDialogsARefusedLoginAsksAndThePostIsMade) {
+  server.AcceptOnly(u"board"_s, u"新口令"_s);
+  server.SetRows({u"旧"_s});
+  QtDialogs dialogs;
+  BoardSettings realSettings(*fake.settings, *fake.passwords, dialogs);
+  QString title;
+  QString prompt;
+  WhenDialogShows([&](QDialog& dialog) {
+    title = dialog.windowTitle();
+    for (auto* label : dialog.findChildren<QLabel*>()) prompt += label->text();
+    const auto edits = dialog.findChildren<QLineEdit*>();
+    ASSERT_EQ(edits.size(), 1);
+    EXPECT_EQ(edits[0]->echoMode(), QLineEdit::Password);
+    edits[0]->setText(u"新口令"_s);
+    Press(dialog, u"确定"_s);
+  });
+  Form5 f(dialogs, *fake.clipboard, *fake.clock, *fake.platform.boardDatabase, host, realSettings);
+  f.Show();
+  EXPECT_EQ(title, u"留言簿密码"_s);
+  EXPECT_TRUE(prompt.startsWith(u"留言簿服务器拒绝了用户名或密码。"_s)) << prompt.toStdString();
+  EXPECT_EQ(f.Text2.Text(), u"旧"_s);
+
+  QString question;
+  WhenDialogShows([&](QDialog& dialog) {
+    for (auto* label : dialog.findChildren<QLabel*>()) question += label->text();
+    Press(dialog, u"是(&Y)"_s);
+  });
+  f.Text1.SetText(u"abc"_s);
+  f.Command1.Click();
+  EXPECT_TRUE(question.contains(u"确定要发表这条留言吗?"_s)) << question.toStdString();
+  EXPECT_EQ(server.Rows(), Rows{Entry(u"abc"_s) + u"\r\n\r\n旧"_s});
+  EXPECT_EQ(f.Text2.Text(), Entry(u"abc"_s) + u"\r\n\r\n旧"_s);
+  EXPECT_EQ(f.Text1.Text(), u""_s);
+  ASSERT_GE(server.Logins().size(), 3u);
+  EXPECT_EQ(server.Logins().back().password, u"新口令"_s);
 }
 
 // Another program holds the board's lock: a refresh and a post wait for
