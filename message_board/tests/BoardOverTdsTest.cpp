@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -449,17 +450,36 @@ TEST_F(BoardOverTdsTest, AWaitBehindALockIsShownAndCanBeCancelled) {
     ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30), [&] { return holding; }));
   }
 
-  // Clicks "取消等待" once the window shows the wait, and keeps its line.
+  // Clicks "取消等待" once the window shows the wait, and keeps its line and
+  // a picture of the window's bottom row as it was then.
+  f.Show();
+  const QRect bottomRow = f.Label1.Widget()->geometry().united(f.Command7.Widget()->geometry());
+  const QImage idle = f.Window()->grab().toImage().copy(bottomRow);
   QString shown;
+  QImage waiting;
   QTimer watcher;
   QObject::connect(&watcher, &QTimer::timeout, [&] {
     if (!f.Label1.Visible() || !f.Command7.Visible() || f.Command2.Visible()) return;
-    if (shown.isEmpty()) shown = f.Label1.Caption();
+    if (shown.isEmpty()) {
+      shown = f.Label1.Caption();
+      waiting = f.Window()->grab().toImage().copy(bottomRow);
+    }
     f.Command7.Click();
   });
   watcher.start(20);
   f.Command2.Click();
   EXPECT_TRUE(shown.startsWith(u"正在等待留言簿数据库……已等 1 秒"_s)) << shown.toStdString();
+  // On the screen: the line's text is drawn where the copy buttons were.
+  ASSERT_FALSE(waiting.isNull());
+  const QRect line = f.Label1.Widget()->geometry().translated(-bottomRow.topLeft());
+  int ink = 0;
+  for (int y = line.top(); y <= line.bottom(); ++y) {
+    for (int x = line.left(); x <= line.right(); ++x) {
+      if (qGray(waiting.pixel(x, y)) < 96) ++ink;
+    }
+  }
+  EXPECT_GT(ink, 50);
+  EXPECT_NE(waiting, idle);
   EXPECT_EQ(f.Text2.Text(), u"【已取消读取留言簿，请点“刷新”重新读取】"_s);
   EXPECT_FALSE(f.Label1.Visible());
   EXPECT_FALSE(f.Command7.Visible());
