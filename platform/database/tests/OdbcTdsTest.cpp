@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <atomic>
 #include <iostream>
 #include <thread>
 
+#include "BrowserResponder.h"
 #include "OdbcBoardDatabase.h"
 #include "TdsServer.h"
 
@@ -393,6 +395,58 @@ TEST(OdbcTds, ACancelEndsAReadWaitingForALock) {
   auto fresh = cancelled.Open(ConnectionTo(server), u"FreeTDS"_s, &failure);
   ASSERT_NE(fresh, nullptr) << failure.detail.toStdString();
   EXPECT_EQ(fresh->Read(kQuery).text, u"new"_s);
+}
+
+// A named instance ("host\\instance"): its port is asked of the SQL Server
+// Browser (the test's own here) and FreeTDS is given the host and that port;
+// a Browser that does not answer for the instance, or a host without one,
+// is given up within the login timeout, where FreeTDS alone asks for 16 s.
+TEST(OdbcTds, ANamedInstanceIsReachedThroughTheBrowserWithinTheLoginTimeout) {
+  TdsServer server;
+  server.SetRows({u"留言"_s});
+  testing::BrowserResponder browser(u"OFFICE"_s, server.Port());
+  ASSERT_NE(browser.Port(), 0);
+  // A UDP port nobody listens on: a host without a Browser.
+  int closedPort = 0;
+  {
+    testing::BrowserResponder gone(u"x"_s, 0);
+    closedPort = gone.Port();
+  }
+  const int browserPort = OdbcBoardDatabase::BrowserPort();
+  const auto restore = qScopeGuard([&] { OdbcBoardDatabase::BrowserPort() = browserPort; });
+  const auto to = [](const QString& dataSource) {
+    return u"Provider=SQLOLEDB;Password=pw;User ID=board;Initial Catalog=office;Data Source="_s +
+           dataSource;
+  };
+  OdbcBoardDatabase database;
+  BoardWrite failure;
+  OdbcBoardDatabase::BrowserPort() = browser.Port();
+  auto connection = database.Open(to(u"127.0.0.1\\office"_s), u"FreeTDS"_s, &failure);
+  ASSERT_NE(connection, nullptr) << failure.detail.toStdString();
+  EXPECT_EQ(connection->Read(kQuery).text, u"留言"_s);
+  EXPECT_GE(browser.Requests(), 1);
+  EXPECT_EQ(server.Logins().size(), 1u);
+
+  const struct {
+    const char* name;
+    QString dataSource;
+    int browser;
+  } rows[] = {
+      {"an instance the Browser does not know", u"127.0.0.1\\NOSUCH"_s, browser.Port()},
+      {"a host without a Browser", u"127.0.0.1\\OFFICE"_s, closedPort},
+  };
+  for (const auto& row : rows) {
+    OdbcBoardDatabase::BrowserPort() = row.browser;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(database.Open(to(row.dataSource), u"FreeTDS"_s, &failure), nullptr) << row.name;
+    const qint64 ms = clock.elapsed();
+    std::cout << row.name << ": given up after " << ms << " ms: " << failure.detail.toStdString()
+              << "\n";
+    EXPECT_EQ(failure.status, BoardStatus::Unreachable) << row.name;
+    EXPECT_LE(ms, 5000) << row.name;
+  }
+  EXPECT_EQ(server.Logins().size(), 1u);
 }
 
 // A server that logs in and then answers nothing: the read gives up at the
