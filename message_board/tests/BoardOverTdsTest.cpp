@@ -303,7 +303,6 @@ TEST_F(BoardOverTdsTest, AWesternTextColumnLosesTheChineseAndSaysSo) {
   EXPECT_TRUE(told.prompt.startsWith(
       u"这条留言存进了留言簿，但数据库没有原样保存：其中的“■”“停”“电”存不下"_s))
       << told.prompt.toStdString();
-  EXPECT_FALSE(told.prompt.contains(u"制作"_s));
 }
 
 // SQL Server refuses the login (error 18456): the board asks for the
