@@ -72,6 +72,34 @@ QString BoardAfterPost(const QString& entry, const QString& board) {
   return CutBoard(entry + u"\r\n\r\n"_s + WithoutLoneSurrogates(board.left(kMaxBoardLength + 1)));
 }
 
+QStringList LostCharacters(const QString& sent, const QString& kept) {
+  QStringList lost;
+  const auto codePoint = [](const QString& text, qsizetype at) {
+    const qsizetype units =
+        text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+    return text.mid(at, units);
+  };
+  qsizetype j = 0;
+  for (qsizetype i = 0; i < sent.size();) {
+    const QString c = codePoint(sent, i);
+    i += c.size();
+    if (j < kept.size() && QStringView(kept).mid(j).startsWith(c)) {
+      j += c.size();
+      continue;
+    }
+    if (!lost.contains(c)) lost << c;
+    if (j >= kept.size()) continue;
+    // A "?" for each code unit the column could not hold; any other
+    // stand-in (a nearest letter) is one character.
+    if (kept[j] == u'?') {
+      for (qsizetype unit = 0; unit < c.size() && j < kept.size() && kept[j] == u'?'; ++unit) ++j;
+    } else {
+      j += codePoint(kept, j).size();
+    }
+  }
+  return lost;
+}
+
 QString BoardConnectionString(const QString& password, const QString& userId,
                               const QString& catalog, const QString& dataSource) {
   const QStringList pairs = {

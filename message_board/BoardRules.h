@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 namespace kestrune {
 
@@ -40,6 +41,13 @@ QString WithoutLoneSurrogates(const QString& text);
 // The board after a post: entry, CRLF, CRLF, then the old board, cut; an
 // unpaired surrogate of the old board becomes U+FFFD.
 QString BoardAfterPost(const QString& entry, const QString& board);
+
+// The characters of `sent` that `kept` does not hold, each once, in the
+// order they first come; `kept` being what a column made of `sent` by
+// putting something else (SQL Server: "?" for each UTF-16 code unit) in
+// place of what it cannot hold.  What is missing at the end of `kept`
+// counts as lost.  Empty when `kept` starts with `sent`.
+QStringList LostCharacters(const QString& sent, const QString& kept);
 
 // "Provider=SQLOLEDB;Password=…;Persist Security Info=False;User ID=…;
 // Initial Catalog=…;Data Source=…".  A value holding ";", a quote or blanks

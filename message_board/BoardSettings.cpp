@@ -43,10 +43,11 @@ bool BoardSettings::HasServer() {
          !settings_.Value(kUserId).trimmed().isEmpty();
 }
 
-bool BoardSettings::AskPassword() {
+bool BoardSettings::AskPassword(bool refused) {
   std::vector<InputField> fields = {{u"密码"_s, QString(), true}};
+  const QString why = refused ? u"留言簿服务器拒绝了用户名或密码。"_s : QString();
   if (!dialogs_.InputFields(u"留言簿密码"_s,
-                            u"请输入留言簿数据库的密码（服务器 "_s +
+                            why + u"请输入留言簿数据库的密码（服务器 "_s +
                                 settings_.Value(kDataSource).trimmed() + u"，用户 "_s +
                                 settings_.Value(kUserId).trimmed() + u"）"_s,
                             fields) ||

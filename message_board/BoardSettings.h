@@ -35,9 +35,10 @@ class BoardSettings {
   // not a password is.
   bool HasServer();
 
-  // Asks for the password alone, masked, and stores it.  True when the user
-  // gave one (Cancel or an empty answer: false, nothing stored).
-  bool AskPassword();
+  // Asks for the password alone, masked, and stores it; `refused` says
+  // first that the server refused the user name or password.  True when
+  // the user gave one (Cancel or an empty answer: false, nothing stored).
+  bool AskPassword(bool refused = false);
 
   // The dialog "留言簿设置", preset with the stored values (the password
   // field masked and empty: left empty, the stored password stays).

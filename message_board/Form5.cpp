@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form5.h"
 
+#include <QStringList>
+#include <algorithm>
+
 #include "BoardAccess.h"
 #include "BoardRules.h"
 #include "WaitWhileRunning.h"
@@ -47,9 +50,11 @@ QString ReadFailure(const BoardRead& read) {
     case BoardStatus::Unreachable:
       return WithDetail(u"【连不上留言簿服务器，一分钟后自动重试】"_s, read.detail);
     case BoardStatus::LoginRefused:
-      return u"【留言簿服务器拒绝登录，请点“刷新”检查留言簿设置】"_s;
+      return u"【留言簿服务器拒绝了用户名或密码，请点“刷新”重新输入密码】"_s;
     case BoardStatus::BadSetting:
       return u"【"_s + BadSetting(read.detail) + u"】"_s;
+    case BoardStatus::Cancelled:
+      return u"【已取消读取留言簿，请点“刷新”重新读取】"_s;
     default:
       return WithDetail(u"【读不到留言簿】"_s, read.detail);
   }
@@ -60,7 +65,7 @@ QString PostFailure(const BoardWrite& write) {
     case BoardStatus::Unreachable:
       return WithDetail(u"留言没有发出：连不上留言簿服务器。"_s, write.detail);
     case BoardStatus::LoginRefused:
-      return u"留言没有发出：留言簿服务器拒绝登录，请检查留言簿设置。"_s;
+      return u"留言没有发出：留言簿服务器拒绝了用户名或密码。"_s;
     case BoardStatus::NoRow:
       return u"留言没有发出：留言簿的数据表里没有记录。"_s;
     case BoardStatus::Changed:
@@ -69,9 +74,41 @@ QString PostFailure(const BoardWrite& write) {
       return u"留言没有发出："_s + BadSetting(write.detail);
     case BoardStatus::TooLong:
       return u"不能发表三千字节以上太长的留言..."_s;
+    case BoardStatus::Cancelled:
+      return u"留言没有发出：已取消等待。留言仍在输入框里。"_s;
     default:
       return WithDetail(u"留言没有发出。"_s, write.detail);
   }
+}
+
+// What the database did not keep of a post that went in; empty when it
+// kept it all.  `ownLost` tells whether the message itself lost characters.
+QString PostLoss(const BoardPost& post, bool& ownLost) {
+  QStringList lines;
+  ownLost = false;
+  if (!post.kept) {
+    lines
+        << u"留言已发出，但发出后没能从数据库读回，无法确认数据库保存了什么；请看留言簿里的内容。"_s;
+  } else if (*post.kept != post.sent && !post.kept->contains(post.entry)) {
+    const QStringList lost = LostCharacters(post.entry, *post.kept);
+    if (!lost.isEmpty()) {
+      ownLost = true;
+      constexpr qsizetype kShown = 20;
+      QString names;
+      for (qsizetype i = 0; i < std::min(kShown, lost.size()); ++i) {
+        names += u"“"_s + lost[i] + u"”"_s;
+      }
+      if (lost.size() > kShown) names += u"等 "_s + QString::number(lost.size()) + u" 个字符"_s;
+      lines << u"这条留言存进了留言簿，但数据库没有原样保存：其中的"_s + names +
+                   u"存不下，被换成了别的字符（多为“?”）。留言簿的数据列不能保存这些字符，"
+                   u"请管理员把它改为 nvarchar(max)。留言原文仍在输入框里。"_s;
+    }
+  }
+  if (post.rewroteUnreadable) {
+    lines << u"留言簿里较早的留言中有数据库驱动读不出的字符，这次发表时按读出的样子"
+             u"（“?”或“�”）写回了数据库，那些字符没有保留下来。"_s;
+  }
+  return lines.join(u"\n"_s);
 }
 
 const QString kNotSet = u"【留言簿还没有设置，请点“刷新”设置】"_s;
@@ -94,6 +131,7 @@ Form5::Form5(Dialogs& dialogs, Clipboard& clipboard, Clock& clock, BoardDatabase
   Command5.Click = [this] { Command5_Click(); };
   Command6.Click = [this] { Command6_Click(); };
   Timer1.Tick = [this] { Timer1_Timer(); };
+  Command7.Click = [this] { Command7_Click(); };
   // Load: the settings dialog would open before the window does, so only a
   // missing password is asked here; the rest is offered by the refresh
   // button and a post.
@@ -113,9 +151,49 @@ std::optional<BoardLocation> Form5::LocationOrAsk(Ask ask) {
 
 bool Form5::RunDatabaseCall(const std::function<void()>& work) {
   busy_ = true;
-  WaitWhileRunning(work);
+  cancelling_ = false;
+  WaitFeedback feedback;
+  feedback.waiting = [this](std::chrono::milliseconds waited) {
+    // Whole seconds, rounded: the first call comes at about one second.
+    if (!IsUnloaded()) ShowWaiting((waited.count() + 500) / 1000);
+  };
+  // The program ending (a signal, a logout) does not wait for the call.
+  feedback.cancel = [this] { boardDatabase_.Cancel(); };
+  feedback.beforeEnd = [this] { boardDatabase_.RemoveRunFiles(); };
+  WaitWhileRunning(work, feedback);
   busy_ = false;
-  return !IsUnloaded();
+  if (IsUnloaded()) return false;
+  EndWaiting();
+  return true;
+}
+
+void Form5::ShowWaiting(qint64 seconds) {
+  if (!cancelling_) {
+    Label1.SetCaption(u"正在等待留言簿数据库……已等 "_s + QString::number(seconds) +
+                      u" 秒（可点“取消等待”，输入的留言不会丢失）"_s);
+  }
+  if (Label1.Visible()) return;
+  for (CommandButton* button : {&Command3, &Command4, &Command6, &Command2}) {
+    button->SetVisible(false);
+  }
+  Label1.SetVisible(true);
+  Command7.SetVisible(true);
+}
+
+void Form5::EndWaiting() {
+  if (!Label1.Visible()) return;
+  Label1.SetVisible(false);
+  Command7.SetVisible(false);
+  for (CommandButton* button : {&Command3, &Command4, &Command6, &Command2}) {
+    button->SetVisible(true);
+  }
+}
+
+void Form5::Command7_Click() {
+  if (!busy_ || cancelling_) return;
+  cancelling_ = true;
+  Label1.SetCaption(u"正在取消……"_s);
+  boardDatabase_.Cancel();
 }
 
 void Form5::Refresh(Ask ask) {
@@ -127,7 +205,15 @@ void Form5::Refresh(Ask ask) {
     Text2.SetText(settings_.HasServer() ? kNoPassword : kNotSet);
   } else {
     BoardRead read;
-    if (!RunDatabaseCall([&] { read = ReadBoard(boardDatabase_, *location); })) return;
+    for (std::optional<BoardLocation> at = location; at;) {
+      if (!RunDatabaseCall([&] { read = ReadBoard(boardDatabase_, *at); })) return;
+      // A refused login asks for the password again, except from the timer.
+      if (read.status != BoardStatus::LoginRefused || ask == Ask::Nothing) break;
+      const bool given = settings_.AskPassword(true);
+      if (IsUnloaded()) return;
+      if (!given) break;
+      at = settings_.Location();
+    }
     // No row or a NULL value is an empty board.  A board another program
     // made longer than the limit shows the part a post keeps: laying out
     // megabytes would hold the window for minutes.
@@ -160,21 +246,39 @@ void Form5::Post() {
     return;
   }
   const QString dateTime = GeneralDateTime(clock_.Now());
-  BoardWrite result;
-  if (!RunDatabaseCall([&] { result = PostEntry(boardDatabase_, *location, dateTime, message); })) {
-    return;
+  BoardPost result;
+  for (std::optional<BoardLocation> at = location; at;) {
+    if (!RunDatabaseCall([&] { result = PostEntry(boardDatabase_, *at, dateTime, message); })) {
+      return;
+    }
+    // A refused login asks for the password again; the message waits.
+    if (result.status != BoardStatus::LoginRefused) break;
+    const bool given = settings_.AskPassword(true);
+    if (IsUnloaded()) return;
+    if (!given) break;
+    at = settings_.Location();
   }
   if (result.status != BoardStatus::Ok) {
     // The message stays in Text1 as typed, ready to be sent again; a board
     // that changed meanwhile is shown as it is now.
     if (result.status == BoardStatus::Changed) Refresh(Ask::Nothing);
     if (IsUnloaded()) return;
-    dialogs_.MsgBox(PostFailure(result), MsgBoxButtons::Ok, {}, MsgBoxIcon::Exclamation);
+    dialogs_.MsgBox(PostFailure({result.status, result.detail}), MsgBoxButtons::Ok, {},
+                    MsgBoxIcon::Exclamation);
     return;
   }
   Refresh(Ask::Nothing);
+  if (IsUnloaded()) return;
+  // The user is told what the database kept; a message it could not keep
+  // whole stays in Text1, the one place it is still whole.
+  bool ownLost = false;
+  const QString loss = PostLoss(result, ownLost);
+  if (!loss.isEmpty()) {
+    dialogs_.MsgBox(loss, MsgBoxButtons::Ok, {}, MsgBoxIcon::Exclamation);
+    if (IsUnloaded() || ownLost) return;
+  }
   // What the user typed while the post ran is not the message posted: kept.
-  if (!IsUnloaded() && Text1.Text() == message) Text1.SetText(QString());
+  if (Text1.Text() == message) Text1.SetText(QString());
 }
 
 bool Form5::CopySelection() {

@@ -10,7 +10,9 @@
 // the board is still the one it read; a failed post keeps Text1 and says
 // why.  Each database call runs off the window's thread while the window
 // waits in a dialog-like loop (it repaints and can be closed meanwhile);
-// the window's own commands wait for the call to end.
+// the window's own commands wait for the call to end.  A call that waits
+// longer than a second says so in the window's bottom row, with a button
+// that cancels it; a cancelled post keeps Text1.
 // The copy commands put Text2's selection on the clipboard, Command6 also
 // hands it to the QR window through the host.  Closing the window docks
 // the main window when it is shown.
@@ -56,8 +58,13 @@ class Form5 : public Form5Design {
   void Timer1_Timer();
   std::optional<BoardLocation> LocationOrAsk(Ask ask);
   // Runs `work` off the window's thread; false when the window was closed
-  // meanwhile (it must then not be touched).
+  // meanwhile (it must then not be touched).  A call that takes longer
+  // than a second shows Label1 and Command7 in place of the bottom row
+  // until it returns; Command7 cancels it.
   bool RunDatabaseCall(const std::function<void()>& work);
+  void ShowWaiting(qint64 seconds);
+  void EndWaiting();
+  void Command7_Click();
 
   Dialogs& dialogs_;
   Clipboard& clipboard_;
@@ -66,6 +73,7 @@ class Form5 : public Form5Design {
   BoardHost& host_;
   BoardSettings& settings_;
   bool busy_ = false;
+  bool cancelling_ = false;
 };
 
 }  // namespace kestrune

@@ -26,6 +26,10 @@ Form5Design::Form5Design() : Form(kWindowFlags, 390, 450, 14610, 10020) {
   Text2.SetFont(MakeFont(u"宋体"_s, 12, false));
   Command1.Move(13080, 240, 1095, 495);
   Text1.Move(360, 240, 12615, 975);
+  Label1.Move(360, 9480, 10335, 375);
+  Label1.SetVisible(false);
+  Command7.Move(10800, 9480, 3375, 375);
+  Command7.SetVisible(false);
 }
 
 }  // namespace kestrune

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace kestrune {
 
@@ -13,7 +14,8 @@ namespace kestrune {
 // connection; Changed means the value was no longer the one read.
 // BadSetting: a connection value the driver cannot be given unchanged, the
 // detail naming its key; nothing was sent.  TooLong: a message over the
-// board's limit, refused before any connection.
+// board's limit, refused before any connection.  Cancelled: the call was
+// cancelled (BoardDatabase::Cancel) before it was done.
 enum class BoardStatus {
   Ok,
   Unreachable,
@@ -22,17 +24,20 @@ enum class BoardStatus {
   Changed,
   Failed,
   BadSetting,
-  TooLong
+  TooLong,
+  Cancelled
 };
 
 // A value read, or why there is none.  A NULL value reads as isNull with an
 // empty text.  detail holds the driver's own words (SQLSTATE and message)
-// when a call failed; it never holds the password.
+// when a call failed; it never holds the password.  row: which row the
+// value came from, when the read asked for it (ReadRow).
 struct BoardRead {
   BoardStatus status = BoardStatus::Failed;
   QString text;
   bool isNull = false;
   QString detail;
+  std::optional<qint64> row = std::nullopt;
 };
 
 struct BoardWrite {
@@ -47,19 +52,27 @@ class BoardConnection {
   // The first column of the first row `query` returns, read whole, through
   // a keyset cursor with read-only locking.  NoRow when it returns none.
   virtual BoardRead Read(const QString& query) = 0;
-  // Sets `column` of `table` to `value` in the rows where it still holds
-  // `expected` (NULL when expectedIsNull).  Ok when a row changed; Changed
-  // when none held it any more.  Names holding "]" are refused (Failed).
-  virtual BoardWrite Replace(const QString& table, const QString& column, const QString& expected,
-                             bool expectedIsNull, const QString& value) = 0;
+  // `column` of the first row "select <column> from [<table>] " returns,
+  // as Read gives it, with the row's key in `row`: the key the database
+  // itself keeps for every row (SQL Server's physical row locator, SQLite's
+  // rowid), so that a table without a key column of its own still names
+  // its rows.  Failed, with a detail, for a database that has no such key.
+  virtual BoardRead ReadRow(const QString& table, const QString& column) = 0;
+  // Sets `column` of the one row `row` (a key ReadRow gave) of `table` to
+  // `value` if it still holds `expected` (NULL when expectedIsNull).  Ok
+  // when it changed; Changed when it no longer held that (or is gone).
+  // Every other row is left alone.  Names holding "]" are refused (Failed).
+  virtual BoardWrite Replace(const QString& table, const QString& column, qint64 row,
+                             const QString& expected, bool expectedIsNull,
+                             const QString& value) = 0;
   // For a stored value that does not read back as it is stored (text the
   // driver cannot decode losslessly, so no compare with what was read can
-  // match): in one transaction, takes the write lock on `table`, reads
-  // `query` again and sets `column` in every row to `value` only when the
-  // read still gives `expected`.  Ok, Changed, or why not.
-  virtual BoardWrite ReplaceLocked(const QString& table, const QString& column,
-                                   const QString& query, const QString& expected,
-                                   const QString& value) = 0;
+  // match): in one transaction, takes the write lock on the row `row`,
+  // reads the board's first row again and sets `column` of that row alone
+  // to `value` only when it is still the row `row` and still reads as
+  // `expected`.  Ok, Changed, or why not.
+  virtual BoardWrite ReplaceLocked(const QString& table, const QString& column, qint64 row,
+                                   const QString& expected, const QString& value) = 0;
 };
 
 class BoardDatabase {
@@ -73,6 +86,16 @@ class BoardDatabase {
   virtual std::unique_ptr<BoardConnection> Open(const QString& connectionString,
                                                 const QString& driver,
                                                 BoardWrite* failure = nullptr) = 0;
+  // Cancels what runs now on the connections opened (or being opened)
+  // before this call, and makes their every later call answer Cancelled at
+  // once; connections opened after it are not touched.  Safe to call from
+  // any thread while another waits in a call.  A login under way cannot
+  // be cancelled: it ends within the login timeout.
+  virtual void Cancel() {}
+  // Removes at once what this run keeps on disk for the database (the data
+  // source's folder), for a program that ends without waiting for a call
+  // that does not return.
+  virtual void RemoveRunFiles() {}
 };
 
 }  // namespace kestrune

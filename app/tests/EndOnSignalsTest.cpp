@@ -7,10 +7,12 @@
 #include <signal.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <iostream>
 
 namespace kestrune {
 
@@ -32,6 +34,8 @@ class EndOnSignalsTest : public ::testing::Test {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"XDG_RUNTIME_DIR"_s, Runtime());
     env.remove(u"ODBCINI"_s);
+    // The probe makes windows' application object, on no screen.
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     return env;
   }
   // Starts a run that has used the board; returns the folder of its odbc.ini.
@@ -65,6 +69,45 @@ TEST_F(EndOnSignalsTest, ASignalEndsTheRunAndTheDataSourceGoesWithIt) {
     EXPECT_EQ(run.exitCode(), 128 + number);
     EXPECT_EQ(Left(), QStringList()) << number;
   }
+}
+
+// A signal while a read waits behind another program's lock (SQLite's
+// BEGIN EXCLUSIVE, held far longer than any timeout): the run ends within
+// a second, with the signal's status, and its data source goes too.  The
+// SQLite driver holds a cancel until the lock is gone, so the run ends
+// without waiting for the call.
+TEST_F(EndOnSignalsTest, ASignalDuringAReadBehindALockEndsTheRunAtOnce) {
+  QProcess run;
+  run.setProcessEnvironment(Environment());
+  run.start(QStringLiteral(KESTRUNE_BOARD_RUN_PROBE), {dir.filePath(u"board.db"_s), u"read"_s});
+  ASSERT_TRUE(run.waitForReadyRead(30000));
+  ASSERT_TRUE(run.readLine().startsWith("connected "));
+
+  QProcess holder;
+  holder.start(u"sqlite3"_s, {dir.filePath(u"board.db"_s)});
+  ASSERT_TRUE(holder.waitForStarted(30000));
+  holder.write("begin exclusive;\nselect 'locked';\n");
+  ASSERT_TRUE(holder.waitForReadyRead(30000));
+  ASSERT_TRUE(holder.readAll().startsWith("locked"));
+
+  run.write("go\n");
+  ASSERT_TRUE(run.waitForReadyRead(30000));
+  ASSERT_TRUE(run.readLine().startsWith("reading"));
+  QElapsedTimer clock;
+  clock.start();
+  ::kill(static_cast<pid_t>(run.processId()), SIGTERM);
+  ASSERT_TRUE(run.waitForFinished(30000));
+  const qint64 ms = clock.elapsed();
+  std::cout << "SIGTERM during a read behind a lock: ended after " << ms << " ms\n";
+  EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(run.exitCode(), 128 + SIGTERM);
+  EXPECT_LT(ms, 5000);  // about 0.75 s here; the lock is held for good
+  EXPECT_EQ(Left(), QStringList());
+  // The read never came back: the lock is still held.
+  EXPECT_FALSE(run.readAll().contains("read "));
+  holder.write("rollback;\n.quit\n");
+  holder.closeWriteChannel();
+  ASSERT_TRUE(holder.waitForFinished(30000));
 }
 
 TEST_F(EndOnSignalsTest, AfterSigkillTheNextStartRemovesTheFolder) {

@@ -15,9 +15,7 @@
 
 #include "BoardAccess.h"
 #include "BoardRules.h"
-#include "FakeBoardHost.h"
-#include "FakePlatform.h"
-#include "Form5.h"
+#include "BoardWindowFixture.h"
 #include "OdbcBoardDatabase.h"
 #include "SqliteBoardFile.h"
 
@@ -36,40 +34,13 @@ QString InsertRow(const QString& text) {
          u"' as text))"_s;
 }
 
-class BoardOverOdbcTest : public ::testing::Test {
+class BoardOverOdbcTest : public testing::BoardWindowFixture {
  protected:
   BoardOverOdbcTest() {
-    fake.platform.boardDatabase = std::make_shared<OdbcBoardDatabase>();
-    fake.settings->values = {{u"BoardDataSource"_s, u"local"_s},
-                             {u"BoardCatalog"_s, file.Path()},
-                             {u"BoardUserId"_s, u"user"_s},
-                             {u"BoardDriver"_s, SqliteBoardFile::Driver()}};
-    fake.passwords->secrets.insert(u"BoardPassword"_s, u""_s);
-  }
-  ~BoardOverOdbcTest() override { EXPECT_TRUE(fake.dialogs->AllAnswered()); }
-
-  Form5& Load() {
-    form = std::make_unique<Form5>(*fake.dialogs, *fake.clipboard, *fake.clock,
-                                   *fake.platform.boardDatabase, host, settings);
-    return *form;
-  }
-  void Post(const QString& message) {
-    form->Text1.SetText(message);
-    fake.dialogs->AnswerMsgBox(MsgBoxResult::Yes);
-    form->Command1.Click();
-  }
-  QString Entry(const QString& message) const {
-    return BoardEntry(GeneralDateTime(fake.clock->now), message);
-  }
-  BoardLocation Location() const {
-    return {u"local"_s, file.Path(), u"user"_s, u""_s, SqliteBoardFile::Driver()};
+    SetLocation({u"local"_s, file.Path(), u"user"_s, u""_s, SqliteBoardFile::Driver()});
   }
 
   SqliteBoardFile file;
-  FakePlatform fake;
-  FakeBoardHost host;
-  BoardSettings settings{*fake.settings, *fake.passwords, *fake.dialogs};
-  std::unique_ptr<Form5> form;
 };
 
 TEST_F(BoardOverOdbcTest, AbcOnAnEmptyBoardThenASecondPostInFront) {
@@ -139,12 +110,14 @@ TEST_F(BoardOverOdbcTest, AStalePostIsRefused) {
                                                    location.catalog, location.dataSource);
   auto slow = database.Open(connection, location.driver);
   ASSERT_NE(slow, nullptr);
-  const BoardRead read = slow->Read(QString::fromUtf16(kBoardQuery));
+  const BoardRead read =
+      slow->ReadRow(QString::fromUtf16(kBoardTable), QString::fromUtf16(kBoardColumn));
   ASSERT_EQ(read.status, BoardStatus::Ok);
+  ASSERT_TRUE(read.row);
 
   ASSERT_EQ(PostEntry(database, location, u"now"_s, u"fast"_s).status, BoardStatus::Ok);
   EXPECT_EQ(slow->Replace(QString::fromUtf16(kBoardTable), QString::fromUtf16(kBoardColumn),
-                          read.text, read.isNull, BoardAfterPost(u"slow"_s, read.text))
+                          *read.row, read.text, read.isNull, BoardAfterPost(u"slow"_s, read.text))
                 .status,
             BoardStatus::Changed);
   EXPECT_EQ(file.StoredUtf8(), Rows{(BoardEntry(u"now"_s, u"fast"_s) + u"\r\n\r\nold"_s).toUtf8()});
@@ -190,6 +163,9 @@ TEST_F(BoardOverOdbcTest, ConcurrentPostersLoseNothing) {
     }
   }
   EXPECT_EQ(lost, 0);
+  // The posters did overlap: some post found the board changed under it
+  // and was sent again, so the compare-and-swap was put to work.
+  EXPECT_GT(refused, 0);
   std::cout << kPosters << " posters x " << kPosts << " posts: refused " << refused
             << ", other failures " << failed << ", lost " << lost << "\n";
 }
@@ -208,6 +184,51 @@ TEST_F(BoardOverOdbcTest, AValueThatCannotBeSentNamesItsSetting) {
   EXPECT_EQ(fake.dialogs->AskedSoFar().back().prompt, u"留言没有发出："_s + why);
   EXPECT_EQ(f.Text1.Text(), u"abc"_s);
   EXPECT_EQ(file.StoredUtf8(), Rows{"old"});
+}
+
+// A table of several rows: the board is the first, and a post changes it
+// alone, whichever way it is written (the compare-and-swap, a NULL board,
+// the locked write of a board that does not read back); every other row
+// keeps its bytes.
+TEST_F(BoardOverOdbcTest, APostChangesTheFirstRowAlone) {
+  const struct {
+    const char* name;
+    std::vector<const char*> hex;  // the stored UTF-8 bytes per row, nullptr for NULL
+    bool readsBack;                // the first row reads as it is stored
+  } rows[] = {
+      {"two equal rows", {"73616d65", "73616d65"}, true},
+      {"three equal rows", {"73616d65", "73616d65", "73616d65"}, true},
+      {"a first row that does not read back", {"61ff62", "616e6f7468657220726f77"}, false},
+      {"a first row that does not read back, three rows", {"61ff62", "61ff62", "61ff62"}, false},
+      {"a NULL first row", {nullptr, "616e6f7468657220726f77"}, true},
+      {"a NULL first row, three rows", {nullptr, nullptr, "78"}, true},
+  };
+  for (const auto& row : rows) {
+    SqliteBoardFile table;
+    Rows before;
+    for (const char* hex : row.hex) {
+      ASSERT_TRUE(table.Execute(hex ? u"insert into config values (cast(x'"_s +
+                                          QString::fromLatin1(hex) + u"' as text))"_s
+                                    : u"insert into config values (null)"_s));
+      before.push_back(hex ? std::optional(QByteArray::fromHex(hex)) : std::nullopt);
+    }
+    ASSERT_EQ(table.StoredUtf8(), before) << row.name;
+    BoardLocation location = Location();
+    location.catalog = table.Path();
+    OdbcBoardDatabase database;
+    const BoardRead read = ReadBoard(database, location);
+    ASSERT_EQ(read.status, BoardStatus::Ok) << row.name;
+    const BoardPost post = PostEntry(database, location, u"now"_s, u"新"_s);
+    ASSERT_EQ(post.status, BoardStatus::Ok) << row.name << ": " << post.detail.toStdString();
+    const Rows after = table.StoredUtf8();
+    ASSERT_EQ(after.size(), before.size()) << row.name;
+    EXPECT_EQ(after[0], BoardAfterPost(BoardEntry(u"now"_s, u"新"_s), read.text).toUtf8())
+        << row.name;
+    for (std::size_t r = 1; r < before.size(); ++r) {
+      EXPECT_EQ(after[r], before[r]) << row.name << ", row " << r + 1;
+    }
+    EXPECT_EQ(post.rewroteUnreadable, !row.readsBack) << row.name;
+  }
 }
 
 // Text another program stored that the driver cannot decode losslessly:
@@ -276,7 +297,7 @@ TEST_F(BoardOverOdbcTest, ATenMegabyteBoardIsReadAndPostedToQuickly) {
   EXPECT_LT(readMs, 2000);
 
   clock.restart();
-  const BoardWrite write = PostEntry(database, Location(), u"now"_s, u"big"_s);
+  const BoardPost write = PostEntry(database, Location(), u"now"_s, u"big"_s);
   const qint64 postMs = clock.elapsed();
   ASSERT_EQ(write.status, BoardStatus::Ok) << write.detail.toStdString();
   EXPECT_LT(postMs, 2000);

@@ -11,14 +11,12 @@
 #include "BoardAccess.h"
 #include "BoardRules.h"
 #include "OdbcBoardDatabase.h"
-#include "SqliteBoardFile.h"
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
   using namespace kestrune;
   if (argc != 4) return 2;
-  testing::SqliteBoardFile::PinDriver();
   const QString name = QString::fromLocal8Bit(argv[2]);
   const int count = QString::fromLatin1(argv[3]).toInt();
   const BoardLocation location{u"local"_s, QString::fromLocal8Bit(argv[1]), u"user"_s, QString(),
@@ -29,7 +27,7 @@ int main(int argc, char** argv) {
   for (int i = 0; i < count; ++i) {
     const QString message = name + QLatin1Char('-') + QString::number(i);
     for (;;) {
-      const BoardWrite result = PostEntry(database, location, u"2026/3/9 08:05:07"_s, message);
+      const BoardPost result = PostEntry(database, location, u"2026/3/9 08:05:07"_s, message);
       if (result.status == BoardStatus::Ok) break;
       if (result.status == BoardStatus::Changed) {
         ++refused;

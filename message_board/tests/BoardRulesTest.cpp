@@ -62,6 +62,29 @@ TEST(BoardRules, CutKeepsTheFirst54000UnitsAndNeverHalfAPair) {
   for (const auto& row : rows) EXPECT_EQ(CutBoard(row.board), row.kept) << row.name;
 }
 
+// What a column kept of a text, against what was sent: each character it
+// could not hold named once, whatever it put in its place.
+TEST(BoardRules, LostCharactersNamesWhatTheColumnDidNotKeep) {
+  const struct {
+    const char* name;
+    QString sent;
+    QString kept;
+    QStringList lost;
+  } rows[] = {
+      {"all kept", u"留言 abc"_s, u"留言 abc"_s, {}},
+      {"kept, more after it", u"abc"_s, u"abc\r\n\r\nold"_s, {}},
+      {"one character", u"a中b"_s, u"a?b"_s, {u"中"_s}},
+      {"each once, in order", u"停电停电■"_s, u"?????"_s, {u"停"_s, u"电"_s, u"■"_s}},
+      {"an emoji as two question marks", u"a😀b"_s, u"a??b"_s, {u"😀"_s}},
+      {"a question mark of its own", u"?中?"_s, u"???"_s, {u"中"_s}},
+      {"a nearest letter", u"café"_s, u"cafe"_s, {u"é"_s}},
+      {"cut short", u"abc"_s, u"ab"_s, {u"c"_s}},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(LostCharacters(row.sent, row.kept), row.lost) << row.name;
+  }
+}
+
 TEST(BoardRules, ConnectionStringKeysInOrder) {
   EXPECT_EQ(BoardConnectionString(u"pw"_s, u"board"_s, u"office"_s, u"db1"_s),
             u"Provider=SQLOLEDB;Password=pw;Persist Security Info=False;User ID=board;"

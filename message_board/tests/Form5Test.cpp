@@ -189,8 +189,6 @@ TEST_F(Form5Test, AFailedPostKeepsTheMessageAndSaysWhy) {
   const Row rows[] = {
       {"no connection", [](FakeBoardDatabase& db) { db.openFails = BoardStatus::Unreachable; },
        u"留言没有发出：连不上留言簿服务器。\r\nscripted"_s},
-      {"login refused", [](FakeBoardDatabase& db) { db.openFails = BoardStatus::LoginRefused; },
-       u"留言没有发出：留言簿服务器拒绝登录，请检查留言簿设置。"_s},
       {"no row", [](FakeBoardDatabase& db) { db.hasRow = false; },
        u"留言没有发出：留言簿的数据表里没有记录。"_s},
       {"changed meanwhile",
@@ -303,7 +301,7 @@ TEST_F(Form5Test, AnUnreachableBoardSaysSoInTheWindow) {
   EXPECT_TRUE(f.Timer1.Enabled());
   fake.boardDatabase->openFails = BoardStatus::LoginRefused;
   f.Timer1.Tick();
-  EXPECT_EQ(f.Text2.Text(), u"【留言簿服务器拒绝登录，请点“刷新”检查留言簿设置】"_s);
+  EXPECT_EQ(f.Text2.Text(), u"【留言簿服务器拒绝了用户名或密码，请点“刷新”重新输入密码】"_s);
   fake.boardDatabase->openFails.reset();
   fake.boardDatabase->readFails = BoardStatus::Failed;
   f.Timer1.Tick();

@@ -62,13 +62,27 @@ SQLRETURN BindText(SQLHSTMT statement, SQLUSMALLINT number, const QString& text,
                           columnSize, 0, Wide(text), length, &length);
 }
 
+// Binds `value` as a bigint input parameter; it must outlive the execution.
+SQLRETURN BindKey(SQLHSTMT statement, SQLUSMALLINT number, SQLBIGINT& value) {
+  return SQLBindParameter(statement, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                          &value, 0, nullptr);
+}
+
 }  // namespace
 
 OdbcBoardConnection::OdbcBoardConnection(std::shared_ptr<OdbcHandle> environment,
-                                         OdbcHandle connection, int timeoutSeconds)
+                                         OdbcHandle connection, int timeoutSeconds,
+                                         std::shared_ptr<OdbcCancel> cancel, unsigned generation)
     : environment_(std::move(environment)),
       connection_(std::move(connection)),
-      timeoutSeconds_(timeoutSeconds) {}
+      timeoutSeconds_(timeoutSeconds),
+      cancel_(std::move(cancel)),
+      generation_(generation) {}
+
+BoardStatus OdbcBoardConnection::Why(const OdbcHandle& statement, BoardStatus otherwise) const {
+  // A cancelled call fails with the driver's own words for it (HY008).
+  return cancel_->Cancelled(generation_) ? BoardStatus::Cancelled : statement.Classify(otherwise);
+}
 
 OdbcHandle OdbcBoardConnection::Statement() {
   OdbcHandle statement(SQL_HANDLE_STMT, connection_.Get());
@@ -79,15 +93,29 @@ OdbcHandle OdbcBoardConnection::Statement() {
   return statement;
 }
 
-bool OdbcBoardConnection::IsSqlServer() {
+QString OdbcBoardConnection::DbmsName() {
   SQLWCHAR name[128] = {};
   SQLSMALLINT bytes = 0;
   if (!SQL_SUCCEEDED(SQLGetInfoW(connection_.Get(), SQL_DBMS_NAME, name, sizeof(name), &bytes))) {
-    return false;
+    return {};
   }
   const qsizetype units = std::min<qsizetype>(bytes / sizeof(SQLWCHAR), 127);
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(name), units)
-      .contains(u"SQL Server"_s, Qt::CaseInsensitive);
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(name), units);
+}
+
+bool OdbcBoardConnection::IsSqlServer() {
+  return DbmsName().contains(u"SQL Server"_s, Qt::CaseInsensitive);
+}
+
+QString OdbcBoardConnection::RowKey() {
+  const QString name = DbmsName();
+  // The table has no key column of its own.  SQL Server's locator of the
+  // row's place (file, page, slot) names it as long as the row stays there;
+  // a row that moved meanwhile no longer matches, and the write is refused
+  // as for a board that changed, never written elsewhere.
+  if (name.contains(u"SQL Server"_s, Qt::CaseInsensitive)) return u"CAST(%%physloc%% AS bigint)"_s;
+  if (name.contains(u"SQLite"_s, Qt::CaseInsensitive)) return u"rowid"_s;
+  return {};
 }
 
 BoardStatus OdbcBoardConnection::WholeValues(QString& detail) {
@@ -99,21 +127,43 @@ BoardStatus OdbcBoardConnection::WholeValues(QString& detail) {
     detail = connection_.Diagnostics();
     return BoardStatus::Failed;
   }
+  const OdbcCancel::Running running(*cancel_, statement.Get(), generation_);
+  if (running.Refused()) return BoardStatus::Cancelled;
   const SQLRETURN rc = SQLExecDirectW(statement.Get(), Wide(u"SET TEXTSIZE 2147483647"_s), SQL_NTS);
   if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
     detail = statement.Diagnostics();
-    return statement.Classify(BoardStatus::Failed);
+    return Why(statement, BoardStatus::Failed);
   }
   wholeValues_ = true;
   return BoardStatus::Ok;
 }
 
 BoardRead OdbcBoardConnection::Read(const QString& query) {
+  return ReadFirst(query, false);
+}
+
+BoardRead OdbcBoardConnection::ReadRow(const QString& table, const QString& column) {
+  if (!ValidName(table) || !ValidName(column)) {
+    return {BoardStatus::Failed, {}, false, u"invalid table or column name"_s};
+  }
+  const QString key = RowKey();
+  if (key.isEmpty()) {
+    return {BoardStatus::Failed,
+            {},
+            false,
+            u"the database ("_s + DbmsName() + u") keeps no key that names one row"_s};
+  }
+  return ReadFirst(u"select ["_s + column + u"], "_s + key + u" from ["_s + table + u"] "_s, true);
+}
+
+BoardRead OdbcBoardConnection::ReadFirst(const QString& query, bool keyed) {
   QString detail;
   const BoardStatus whole = WholeValues(detail);
   if (whole != BoardStatus::Ok) return {whole, {}, false, detail};
   OdbcHandle statement = Statement();
   if (!statement.Valid()) return {BoardStatus::Failed, {}, false, connection_.Diagnostics()};
+  const OdbcCancel::Running running(*cancel_, statement.Get(), generation_);
+  if (running.Refused()) return {BoardStatus::Cancelled, {}, false, {}};
   // A driver that has no keyset cursor substitutes the nearest it has and
   // says so with a warning; either way the value is the same.
   SQLSetStmtAttrW(statement.Get(), SQL_ATTR_CURSOR_TYPE,
@@ -123,12 +173,12 @@ BoardRead OdbcBoardConnection::Read(const QString& query) {
 
   SQLRETURN rc = SQLExecDirectW(statement.Get(), Wide(query), SQL_NTS);
   if (!SQL_SUCCEEDED(rc)) {
-    return {statement.Classify(BoardStatus::Failed), {}, false, statement.Diagnostics()};
+    return {Why(statement, BoardStatus::Failed), {}, false, statement.Diagnostics()};
   }
   rc = SQLFetch(statement.Get());
   if (rc == SQL_NO_DATA) return {BoardStatus::NoRow, {}, false, {}};
   if (!SQL_SUCCEEDED(rc)) {
-    return {statement.Classify(BoardStatus::Failed), {}, false, statement.Diagnostics()};
+    return {Why(statement, BoardStatus::Failed), {}, false, statement.Diagnostics()};
   }
 
   // Read whole: a first chunk, then what the driver says is left in one
@@ -142,7 +192,7 @@ BoardRead OdbcBoardConnection::Read(const QString& query) {
     rc = SQLGetData(statement.Get(), 1, SQL_C_WCHAR, chunk.data(), chunkBytes, &indicator);
     if (rc == SQL_NO_DATA) break;
     if (!SQL_SUCCEEDED(rc)) {
-      return {statement.Classify(BoardStatus::Failed), {}, false, statement.Diagnostics()};
+      return {Why(statement, BoardStatus::Failed), {}, false, statement.Diagnostics()};
     }
     if (indicator == SQL_NULL_DATA) {
       read.isNull = true;
@@ -164,18 +214,30 @@ BoardRead OdbcBoardConnection::Read(const QString& query) {
     if (read.text.capacity() < read.text.size() + next) read.text.reserve(read.text.size() + next);
     chunk.assign(static_cast<std::size_t>(next), 0);
   }
+  if (keyed) {
+    SQLBIGINT key = 0;
+    SQLLEN indicator = 0;
+    rc = SQLGetData(statement.Get(), 2, SQL_C_SBIGINT, &key, sizeof(key), &indicator);
+    if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA) {
+      return {Why(statement, BoardStatus::Failed), {}, false, statement.Diagnostics()};
+    }
+    read.row = static_cast<qint64>(key);
+  }
   return read;
 }
 
-BoardWrite OdbcBoardConnection::Replace(const QString& table, const QString& column,
+BoardWrite OdbcBoardConnection::Replace(const QString& table, const QString& column, qint64 row,
                                         const QString& expected, bool expectedIsNull,
                                         const QString& value) {
   if (!ValidName(table) || !ValidName(column)) {
     return {BoardStatus::Failed, u"invalid table or column name"_s};
   }
+  const QString key = RowKey();
+  if (key.isEmpty()) return {BoardStatus::Failed, u"no key names the board's row"_s};
   const QString target = u"["_s + column + u"]"_s;
   const bool sqlServer = IsSqlServer();
-  QString sql = u"UPDATE ["_s + table + u"] SET "_s + target + u" = ? WHERE "_s;
+  QString sql =
+      u"UPDATE ["_s + table + u"] SET "_s + target + u" = ? WHERE "_s + key + u" = ? AND "_s;
   if (expectedIsNull) {
     sql += target + u" IS NULL"_s;
   } else if (sqlServer) {
@@ -191,24 +253,26 @@ BoardWrite OdbcBoardConnection::Replace(const QString& table, const QString& col
 
   OdbcHandle statement = Statement();
   if (!statement.Valid()) return {BoardStatus::Failed, connection_.Diagnostics()};
+  const OdbcCancel::Running running(*cancel_, statement.Get(), generation_);
+  if (running.Refused()) return {BoardStatus::Cancelled, {}};
   SQLRETURN rc = SQLPrepareW(statement.Get(), Wide(sql), SQL_NTS);
-  if (!SQL_SUCCEEDED(rc)) return {statement.Classify(BoardStatus::Failed), statement.Diagnostics()};
+  if (!SQL_SUCCEEDED(rc)) return {Why(statement, BoardStatus::Failed), statement.Diagnostics()};
   SQLLEN valueLength = 0;
   SQLLEN expectedLength = 0;
+  SQLBIGINT rowKey = static_cast<SQLBIGINT>(row);
   rc = BindText(statement.Get(), 1, value, valueLength);
+  if (SQL_SUCCEEDED(rc)) rc = BindKey(statement.Get(), 2, rowKey);
   if (SQL_SUCCEEDED(rc) && !expectedIsNull)
-    rc = BindText(statement.Get(), 2, expected, expectedLength);
+    rc = BindText(statement.Get(), 3, expected, expectedLength);
   SQLBIGINT expectedBytes = static_cast<SQLBIGINT>(expected.size() * sizeof(SQLWCHAR));
-  if (SQL_SUCCEEDED(rc) && !expectedIsNull && sqlServer) {
-    rc = SQLBindParameter(statement.Get(), 3, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
-                          &expectedBytes, 0, nullptr);
-  }
-  if (!SQL_SUCCEEDED(rc)) return {statement.Classify(BoardStatus::Failed), statement.Diagnostics()};
+  if (SQL_SUCCEEDED(rc) && !expectedIsNull && sqlServer)
+    rc = BindKey(statement.Get(), 4, expectedBytes);
+  if (!SQL_SUCCEEDED(rc)) return {Why(statement, BoardStatus::Failed), statement.Diagnostics()};
 
   rc = SQLExecute(statement.Get());
   // A searched update that matches no row answers SQL_NO_DATA.
   if (rc == SQL_NO_DATA) return {BoardStatus::Changed, {}};
-  if (!SQL_SUCCEEDED(rc)) return {statement.Classify(BoardStatus::Failed), statement.Diagnostics()};
+  if (!SQL_SUCCEEDED(rc)) return {Why(statement, BoardStatus::Failed), statement.Diagnostics()};
   SQLLEN rows = 0;
   if (!SQL_SUCCEEDED(SQLRowCount(statement.Get(), &rows))) {
     return {BoardStatus::Failed, statement.Diagnostics()};
@@ -217,37 +281,49 @@ BoardWrite OdbcBoardConnection::Replace(const QString& table, const QString& col
 }
 
 BoardWrite OdbcBoardConnection::ReplaceLocked(const QString& table, const QString& column,
-                                              const QString& query, const QString& expected,
+                                              qint64 row, const QString& expected,
                                               const QString& value) {
   if (!ValidName(table) || !ValidName(column)) {
     return {BoardStatus::Failed, u"invalid table or column name"_s};
   }
+  const QString key = RowKey();
+  if (key.isEmpty()) return {BoardStatus::Failed, u"no key names the board's row"_s};
   Transaction transaction(connection_.Get());
   if (!transaction.Started()) return {BoardStatus::Failed, connection_.Diagnostics()};
   const QString target = u"["_s + column + u"]"_s;
-  // Writing each value over itself takes the write lock on the rows (on the
+  const QString where = u" WHERE "_s + key + u" = ?"_s;
+  SQLBIGINT rowKey = static_cast<SQLBIGINT>(row);
+  // Writing the value over itself takes the write lock on the row (on the
   // whole file for SQLite) until the transaction ends, and changes nothing.
   {
     OdbcHandle lock = Statement();
     if (!lock.Valid()) return {BoardStatus::Failed, connection_.Diagnostics()};
-    const QString sql = u"UPDATE ["_s + table + u"] SET "_s + target + u" = "_s + target;
-    const SQLRETURN rc = SQLExecDirectW(lock.Get(), Wide(sql), SQL_NTS);
-    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
-      return {lock.Classify(BoardStatus::Failed), lock.Diagnostics()};
-    }
+    const OdbcCancel::Running running(*cancel_, lock.Get(), generation_);
+    if (running.Refused()) return {BoardStatus::Cancelled, {}};
+    const QString sql = u"UPDATE ["_s + table + u"] SET "_s + target + u" = "_s + target + where;
+    SQLRETURN rc = SQLPrepareW(lock.Get(), Wide(sql), SQL_NTS);
+    if (SQL_SUCCEEDED(rc)) rc = BindKey(lock.Get(), 1, rowKey);
+    if (SQL_SUCCEEDED(rc)) rc = SQLExecute(lock.Get());
+    if (rc == SQL_NO_DATA) return {BoardStatus::Changed, {}};
+    if (!SQL_SUCCEEDED(rc)) return {Why(lock, BoardStatus::Failed), lock.Diagnostics()};
   }
-  const BoardRead now = Read(query);
+  const BoardRead now = ReadRow(table, column);
   if (now.status != BoardStatus::Ok) return {now.status, now.detail};
-  if (now.isNull || now.text != expected) return {BoardStatus::Changed, {}};
+  if (now.row != row || now.isNull || now.text != expected) return {BoardStatus::Changed, {}};
 
   OdbcHandle statement = Statement();
   if (!statement.Valid()) return {BoardStatus::Failed, connection_.Diagnostics()};
-  const QString sql = u"UPDATE ["_s + table + u"] SET "_s + target + u" = ?"_s;
+  const OdbcCancel::Running running(*cancel_, statement.Get(), generation_);
+  if (running.Refused()) return {BoardStatus::Cancelled, {}};
+  const QString sql = u"UPDATE ["_s + table + u"] SET "_s + target + u" = ?"_s + where;
   SQLRETURN rc = SQLPrepareW(statement.Get(), Wide(sql), SQL_NTS);
   SQLLEN valueLength = 0;
   if (SQL_SUCCEEDED(rc)) rc = BindText(statement.Get(), 1, value, valueLength);
+  if (SQL_SUCCEEDED(rc)) rc = BindKey(statement.Get(), 2, rowKey);
   if (SQL_SUCCEEDED(rc)) rc = SQLExecute(statement.Get());
-  if (!SQL_SUCCEEDED(rc)) return {statement.Classify(BoardStatus::Failed), statement.Diagnostics()};
+  if (!SQL_SUCCEEDED(rc)) return {Why(statement, BoardStatus::Failed), statement.Diagnostics()};
+  // A cancel that came while the value was written rolls it back.
+  if (cancel_->Cancelled(generation_)) return {BoardStatus::Cancelled, {}};
   if (!transaction.Commit()) return {BoardStatus::Failed, connection_.Diagnostics()};
   return {BoardStatus::Ok, {}};
 }

@@ -7,16 +7,19 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <string>
 
 #include "OdbcBoardConnection.h"
+#include "OdbcCancel.h"
 #include "OdbcHandle.h"
 #include "OdbcLogin.h"
 #include "OdbcText.h"
 #include "OwnEnvironment.h"
 #include "PrivateOdbcIni.h"
+#include "SqlBrowser.h"
 
 namespace kestrune {
 
@@ -91,10 +94,54 @@ SQLPOINTER Seconds(int seconds) {
   return reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(1, seconds)));
 }
 
+// For FreeTDS and a server given as "host\instance": asks the server's SQL
+// Server Browser for the instance's port itself, within half the login
+// timeout, and gives FreeTDS the host and that port, with what is left of
+// the timeout for the login; FreeTDS would ask for up to 16 s before its
+// login timeout even starts.  False, with `failure` set, when the Browser
+// names no port in time.
+bool ToInstancePort(OdbcLogin& login, int& loginTimeout, BoardWrite* failure) {
+  const bool freeTds = std::any_of(login.keys.begin(), login.keys.end(),
+                                   [](const auto& key) { return key.first == u"TDS_Version"_s; });
+  if (!freeTds) return true;
+  for (qsizetype i = 0; i < login.keys.size(); ++i) {
+    if (login.keys[i].first != u"Server"_s) continue;
+    const QString server = login.keys[i].second;
+    const qsizetype slash = server.indexOf(u'\\');
+    if (slash < 0) return true;
+    const QString host = server.left(slash).trimmed();
+    const QString instance = server.mid(slash + 1).trimmed();
+    const auto start = std::chrono::steady_clock::now();
+    const InstancePort found =
+        LookUpInstancePort(host.toStdString(), instance.toStdString(),
+                           start + std::chrono::milliseconds(loginTimeout * 1000 / 2),
+                           OdbcBoardDatabase::BrowserPort());
+    if (!found.port) {
+      Fail(
+          failure, BoardStatus::Unreachable,
+          u"[08001] "_s + QString::fromStdString(found.why) + u" (instance "_s + instance + u")"_s);
+      return false;
+    }
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - start);
+    loginTimeout = std::max(1, loginTimeout - static_cast<int>((spent.count() + 999) / 1000));
+    login.keys[i].second = host;
+    login.keys.insert(i + 1, {u"Port"_s, QString::number(*found.port)});
+    return true;
+  }
+  return true;
+}
+
 }  // namespace
+
+int& OdbcBoardDatabase::BrowserPort() {
+  static int port = 1434;
+  return port;
+}
 
 OdbcBoardDatabase::OdbcBoardDatabase(int loginTimeoutSeconds, int queryTimeoutSeconds)
     : environment_(std::make_shared<OdbcHandle>(SQL_HANDLE_ENV, nullptr)),
+      cancel_(std::make_shared<OdbcCancel>()),
       loginTimeoutSeconds_(std::max(1, loginTimeoutSeconds)),
       queryTimeoutSeconds_(std::max(1, queryTimeoutSeconds)) {
   // Drivers read their data source through unixODBC's installer library
@@ -112,11 +159,14 @@ OdbcBoardDatabase::~OdbcBoardDatabase() = default;
 std::unique_ptr<BoardConnection> OdbcBoardDatabase::Open(const QString& connectionString,
                                                          const QString& driver,
                                                          BoardWrite* failure) {
-  const OdbcLoginOrRefusal login = OdbcLoginFor(connectionString, driver);
+  const unsigned generation = cancel_->Generation();
+  OdbcLoginOrRefusal login = OdbcLoginFor(connectionString, driver);
   if (!login.login) {
     Fail(failure, BoardStatus::BadSetting, login.refusedKey);
     return nullptr;
   }
+  int loginTimeout = loginTimeoutSeconds_;
+  if (!ToInstancePort(*login.login, loginTimeout, failure)) return nullptr;
   if (!environment_->Valid()) {
     Fail(failure, BoardStatus::Failed, u"ODBC environment unavailable"_s);
     return nullptr;
@@ -126,7 +176,7 @@ std::unique_ptr<BoardConnection> OdbcBoardDatabase::Open(const QString& connecti
     Fail(failure, BoardStatus::Failed, environment_->Diagnostics());
     return nullptr;
   }
-  SQLSetConnectAttrW(connection.Get(), SQL_ATTR_LOGIN_TIMEOUT, Seconds(loginTimeoutSeconds_), 0);
+  SQLSetConnectAttrW(connection.Get(), SQL_ATTR_LOGIN_TIMEOUT, Seconds(loginTimeout), 0);
   SQLSetConnectAttrW(connection.Get(), SQL_ATTR_CONNECTION_TIMEOUT, Seconds(queryTimeoutSeconds_),
                      0);
 
@@ -158,8 +208,22 @@ std::unique_ptr<BoardConnection> OdbcBoardDatabase::Open(const QString& connecti
     Fail(failure, connection.Classify(BoardStatus::Unreachable), connection.Diagnostics());
     return nullptr;
   }
+  if (cancel_->Cancelled(generation)) {
+    Fail(failure, BoardStatus::Cancelled, {});
+    return nullptr;
+  }
   return std::make_unique<OdbcBoardConnection>(environment_, std::move(connection),
-                                               queryTimeoutSeconds_);
+                                               queryTimeoutSeconds_, cancel_, generation);
+}
+
+void OdbcBoardDatabase::Cancel() {
+  cancel_->CancelAll();
+}
+
+void OdbcBoardDatabase::RemoveRunFiles() {
+  // Without the open lock: a login that hangs holds it.  A folder an open
+  // under way makes again is removed by the next run.
+  OdbcIni().Remove();
 }
 
 }  // namespace kestrune

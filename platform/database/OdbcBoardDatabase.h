@@ -11,7 +11,9 @@
 // program's start, before any thread runs), written for each connection
 // and removed as soon as the driver has read it; the user and password go
 // to SQLConnect on their own.  The file holds no password.  The driver a
-// connection loaded stays loaded for the run.
+// connection loaded stays loaded for the run.  A named instance's port is
+// asked of the SQL Server Browser here, within the login timeout, and
+// given to FreeTDS with the host.
 
 #include <memory>
 
@@ -19,6 +21,7 @@
 
 namespace kestrune {
 
+class OdbcCancel;
 class OdbcHandle;
 
 class OdbcBoardDatabase : public BoardDatabase {
@@ -36,9 +39,17 @@ class OdbcBoardDatabase : public BoardDatabase {
   // source the driver then reads.
   std::unique_ptr<BoardConnection> Open(const QString& connectionString, const QString& driver,
                                         BoardWrite* failure = nullptr) override;
+  // SQLCancel for each statement running; see BoardDatabase.
+  void Cancel() override;
+  void RemoveRunFiles() override;
+
+  // The UDP port of the SQL Server Browser asked for a named instance's
+  // port ("host\instance"): 1434, unless a test's own Browser stands in.
+  static int& BrowserPort();
 
  private:
   std::shared_ptr<OdbcHandle> environment_;
+  std::shared_ptr<OdbcCancel> cancel_;
   int loginTimeoutSeconds_;
   int queryTimeoutSeconds_;
 };

@@ -23,7 +23,8 @@ struct OdbcLogin {
   // The data source's keys, Driver first.  For FreeTDS (the name FreeTDS,
   // or a path to its libtdsodbc.so): Driver, Server and
   // Port from Data Source ("host" or "host,port"; "host\instance" is left
-  // for FreeTDS to look up), Database, TDS_Version=7.4, ClientCharset=UTF-8;
+  // whole, for the instance's port to be looked up before the connect),
+  // Database, TDS_Version=7.4, ClientCharset=UTF-8;
   // for any other driver Driver, Server (Data Source as it is, which
   // Microsoft's ODBC Driver for SQL Server reads as FreeTDS's Server and
   // Port), Database.

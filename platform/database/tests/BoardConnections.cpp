@@ -10,6 +10,8 @@
 
 #include "OdbcBoardDatabase.h"
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char** argv) {
   if (argc != 3) return 2;
   const QString file = QString::fromLocal8Bit(argv[1]);
@@ -17,10 +19,10 @@ int main(int argc, char** argv) {
   kestrune::OdbcBoardDatabase database;
   int good = 0;
   for (int i = 0; i < count; ++i) {
-    auto connection = database.Open(u"Provider=SQLOLEDB;Password=;User ID=;Initial Catalog="_qs +
-                                        file + u";Data Source=local"_qs,
-                                    u"SQLite3"_qs);
-    if (connection && connection->Read(u"select gbook from [config] "_qs).text == u"board"_qs) {
+    auto connection = database.Open(
+        u"Provider=SQLOLEDB;Password=;User ID=;Initial Catalog="_s + file + u";Data Source=local"_s,
+        u"SQLite3"_s);
+    if (connection && connection->Read(u"select gbook from [config] "_s).text == u"board"_s) {
       ++good;
     }
   }

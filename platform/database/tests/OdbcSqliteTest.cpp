@@ -34,24 +34,25 @@ TEST_F(OdbcSqliteTest, NoRowNullAndTheCompareAndSwap) {
   auto connection = Open();
   ASSERT_NE(connection, nullptr);
   EXPECT_EQ(connection->Read(kQuery).status, BoardStatus::NoRow);
-  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, {}, true, u"x"_s).status,
+  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, 1, {}, true, u"x"_s).status,
             BoardStatus::Changed);
 
   ASSERT_TRUE(file.Execute(u"insert into config values (null)"_s));
-  const BoardRead null = connection->Read(kQuery);
+  const BoardRead null = connection->ReadRow(u"config"_s, u"gbook"_s);
   EXPECT_EQ(null.status, BoardStatus::Ok);
   EXPECT_TRUE(null.isNull);
   EXPECT_EQ(null.text, u""_s);
+  ASSERT_EQ(null.row, 1);
 
   // The value read last is no longer NULL: a write still expecting NULL, or
   // expecting some other text, stores nothing.
-  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, {}, true, u"first"_s).status,
+  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, 1, {}, true, u"first"_s).status,
             BoardStatus::Ok);
-  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, {}, true, u"lost"_s).status,
+  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, 1, {}, true, u"lost"_s).status,
             BoardStatus::Changed);
-  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, u"firs"_s, false, u"lost"_s).status,
+  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, 1, u"firs"_s, false, u"lost"_s).status,
             BoardStatus::Changed);
-  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, u"first"_s, false, u"second"_s).status,
+  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, 1, u"first"_s, false, u"second"_s).status,
             BoardStatus::Ok);
   EXPECT_EQ(file.StoredUtf8(), (std::vector<std::optional<QByteArray>>{"second"}));
 }
@@ -65,7 +66,7 @@ TEST_F(OdbcSqliteTest, LongWideTextRoundTripsUnchanged) {
   while (value.size() < 54000) value += u"留言板\r\n😀'; x"_s;
   auto connection = Open();
   ASSERT_NE(connection, nullptr);
-  ASSERT_EQ(connection->Replace(u"config"_s, u"gbook"_s, u""_s, false, value).status,
+  ASSERT_EQ(connection->Replace(u"config"_s, u"gbook"_s, 1, u""_s, false, value).status,
             BoardStatus::Ok);
   EXPECT_EQ(file.StoredUtf8(), (std::vector<std::optional<QByteArray>>{value.toUtf8()}));
   const BoardRead read = Open()->Read(kQuery);
@@ -77,9 +78,9 @@ TEST_F(OdbcSqliteTest, RefusesNamesThatWouldLeaveTheBrackets) {
   ASSERT_TRUE(file.Execute(u"insert into config values ('a')"_s));
   auto connection = Open();
   ASSERT_NE(connection, nullptr);
-  EXPECT_EQ(
-      connection->Replace(u"config] set gbook='x' --"_s, u"gbook"_s, u"a"_s, false, u"b"_s).status,
-      BoardStatus::Failed);
+  EXPECT_EQ(connection->Replace(u"config] set gbook='x' --"_s, u"gbook"_s, 1, u"a"_s, false, u"b"_s)
+                .status,
+            BoardStatus::Failed);
   EXPECT_EQ(file.StoredUtf8(), (std::vector<std::optional<QByteArray>>{"a"}));
 }
 

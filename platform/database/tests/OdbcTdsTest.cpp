@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <atomic>
 #include <iostream>
+#include <thread>
 
+#include "BrowserResponder.h"
 #include "OdbcBoardDatabase.h"
 #include "TdsServer.h"
 
@@ -21,10 +24,13 @@ using testing::TdsServer;
 using Rows = std::vector<std::optional<QString>>;
 
 const QString kQuery = u"select gbook from [config] "_s;
+const QString kKeyedQuery = u"select [gbook], CAST(%%physloc%% AS bigint) from [config] "_s;
 const QString kCompareAndSwap =
-    u"UPDATE [config] SET [gbook] = @P1 WHERE CAST([gbook] AS nvarchar(max)) COLLATE "
-    u"Latin1_General_BIN2 = CAST(@P2 AS nvarchar(max)) AND DATALENGTH(CAST([gbook] AS "
-    u"nvarchar(max))) = @P3"_s;
+    u"UPDATE [config] SET [gbook] = @P1 WHERE CAST(%%physloc%% AS bigint) = @P2 AND "
+    u"CAST([gbook] AS nvarchar(max)) COLLATE Latin1_General_BIN2 = CAST(@P3 AS nvarchar(max)) "
+    u"AND DATALENGTH(CAST([gbook] AS nvarchar(max))) = @P4"_s;
+// The key of the table's first row.
+const qint64 kFirst = TdsServer::RowLocator(0);
 
 QString ConnectionTo(const TdsServer& server) {
   return u"Provider=SQLOLEDB;Password=pw;Persist Security Info=False;User ID=board;"
@@ -70,33 +76,40 @@ TEST_P(OdbcTdsTest, TheStatementsSqlServerReceives) {
   server.SetRows({u"旧的"_s});
   auto connection = Open();
   ASSERT_NE(connection, nullptr);
-  const BoardRead read = connection->Read(kQuery);
+  const BoardRead read = connection->ReadRow(u"config"_s, u"gbook"_s);
   ASSERT_EQ(read.status, BoardStatus::Ok) << read.detail.toStdString();
   EXPECT_EQ(read.text, u"旧的"_s);
-  const BoardWrite write = connection->Replace(u"config"_s, u"gbook"_s, read.text, false, u"新"_s);
+  ASSERT_EQ(read.row, kFirst);
+  const BoardWrite write =
+      connection->Replace(u"config"_s, u"gbook"_s, *read.row, read.text, false, u"新"_s);
   EXPECT_EQ(write.status, BoardStatus::Ok) << write.detail.toStdString();
   const BoardWrite locked =
-      connection->ReplaceLocked(u"config"_s, u"gbook"_s, kQuery, u"新"_s, u"更新"_s);
+      connection->ReplaceLocked(u"config"_s, u"gbook"_s, *read.row, u"新"_s, u"更新"_s);
   EXPECT_EQ(locked.status, BoardStatus::Ok) << locked.detail.toStdString();
   connection.reset();
 
   EXPECT_EQ(server.Rows(), Rows{u"更新"_s});
   EXPECT_EQ(server.Unknown(), QStringList());
+  const QString takeLock =
+      u"UPDATE [config] SET [gbook] = [gbook] WHERE CAST(%%physloc%% AS bigint) = @P1"_s;
+  const QString lockedWrite =
+      u"UPDATE [config] SET [gbook] = @P1 WHERE CAST(%%physloc%% AS bigint) = @P2"_s;
   const QStringList expected = {
       u"batch: SET TEXTSIZE 2147483647"_s,
-      u"sp_cursoropen: "_s + kQuery,
+      u"sp_cursoropen: "_s + kKeyedQuery,
       u"sp_cursoroption"_s,
       u"sp_cursorfetch"_s,
       u"sp_cursorclose"_s,
       u"sp_prepexec: "_s + kCompareAndSwap,
       u"sp_unprepare"_s,
       u"transaction begin"_s,
-      u"batch: UPDATE [config] SET [gbook] = [gbook]"_s,
-      u"sp_cursoropen: "_s + kQuery,
+      u"sp_prepexec: "_s + takeLock,
+      u"sp_unprepare"_s,
+      u"sp_cursoropen: "_s + kKeyedQuery,
       u"sp_cursoroption"_s,
       u"sp_cursorfetch"_s,
       u"sp_cursorclose"_s,
-      u"sp_prepexec: UPDATE [config] SET [gbook] = @P1"_s,
+      u"sp_prepexec: "_s + lockedWrite,
       u"transaction commit"_s,
       u"sp_unprepare"_s,
       u"transaction rollback"_s,
@@ -116,13 +129,15 @@ TEST_P(OdbcTdsTest, TheStatementsSqlServerReceives) {
   const auto swap = std::find_if(requests.begin(), requests.end(),
                                  [](const auto& r) { return r.procedure == u"sp_prepexec"_s; });
   ASSERT_NE(swap, requests.end());
-  ASSERT_EQ(swap->params.size(), 3u);
+  ASSERT_EQ(swap->params.size(), 4u);
   EXPECT_EQ(swap->params[0].type, u"nvarchar(max)"_s);
   EXPECT_EQ(swap->params[0].text, u"新"_s);
-  EXPECT_EQ(swap->params[1].type, u"nvarchar(max)"_s);
-  EXPECT_EQ(swap->params[1].text, u"旧的"_s);
-  EXPECT_EQ(swap->params[2].type, u"bigint"_s);
-  EXPECT_EQ(swap->params[2].number, 4);
+  EXPECT_EQ(swap->params[1].type, u"bigint"_s);
+  EXPECT_EQ(swap->params[1].number, kFirst);
+  EXPECT_EQ(swap->params[2].type, u"nvarchar(max)"_s);
+  EXPECT_EQ(swap->params[2].text, u"旧的"_s);
+  EXPECT_EQ(swap->params[3].type, u"bigint"_s);
+  EXPECT_EQ(swap->params[3].number, 4);
 }
 
 // Every value goes in and comes back exactly, however long: SQL Server
@@ -146,12 +161,13 @@ TEST_P(OdbcTdsTest, ValuesGoAndComeBackWhole) {
   std::optional<QString> stored;
   for (const auto& row : rows) {
     const BoardWrite write =
-        stored ? connection->Replace(u"config"_s, u"gbook"_s, *stored, false, row.text)
-               : connection->Replace(u"config"_s, u"gbook"_s, {}, true, row.text);
+        stored ? connection->Replace(u"config"_s, u"gbook"_s, kFirst, *stored, false, row.text)
+               : connection->Replace(u"config"_s, u"gbook"_s, kFirst, {}, true, row.text);
     EXPECT_EQ(write.status, BoardStatus::Ok) << row.name << ": " << write.detail.toStdString();
     EXPECT_EQ(server.Rows(), Rows{row.text}) << row.name;
-    const BoardRead read = connection->Read(kQuery);
+    const BoardRead read = connection->ReadRow(u"config"_s, u"gbook"_s);
     EXPECT_EQ(read.status, BoardStatus::Ok) << row.name;
+    EXPECT_EQ(read.row, kFirst) << row.name;
     EXPECT_FALSE(read.isNull) << row.name;
     EXPECT_EQ(read.text, row.text) << row.name;
     stored = row.text;
@@ -181,15 +197,15 @@ TEST_P(OdbcTdsTest, TheCompareAndSwapIsExact) {
   ASSERT_NE(connection, nullptr);
   for (const auto& row : rows) {
     server.SetRows({row.stored});
-    const BoardWrite write = connection->Replace(u"config"_s, u"gbook"_s, row.read.value_or(u""_s),
-                                                 !row.read.has_value(), u"new"_s);
+    const BoardWrite write = connection->Replace(
+        u"config"_s, u"gbook"_s, kFirst, row.read.value_or(u""_s), !row.read.has_value(), u"new"_s);
     EXPECT_EQ(write.status, row.status) << row.name << ": " << write.detail.toStdString();
     EXPECT_EQ(server.Rows(), row.status == BoardStatus::Ok ? Rows{u"new"_s} : Rows{row.stored})
         << row.name;
   }
   server.SetRows({});
   EXPECT_EQ(connection->Read(kQuery).status, BoardStatus::NoRow);
-  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, {}, true, u"x"_s).status,
+  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, kFirst, {}, true, u"x"_s).status,
             BoardStatus::Changed);
   EXPECT_EQ(server.Unknown(), QStringList());
 }
@@ -226,20 +242,21 @@ TEST_P(OdbcTdsTest, AServerErrorInTheMiddleOfAWriteChangesNothing) {
                                   u"with another process and has been chosen as the deadlock "
                                   u"victim. Rerun the transaction."_s};
   server.FailNext(u"UPDATE"_s, deadlock);
-  BoardWrite write = connection->Replace(u"config"_s, u"gbook"_s, u"old"_s, false, u"new"_s);
+  BoardWrite write =
+      connection->Replace(u"config"_s, u"gbook"_s, kFirst, u"old"_s, false, u"new"_s);
   EXPECT_EQ(write.status, BoardStatus::Failed);
   EXPECT_TRUE(write.detail.contains(deadlock.message)) << write.detail.toStdString();
   EXPECT_EQ(server.Rows(), Rows{u"old"_s});
 
   server.FailNext(u"SET [gbook] = @P1"_s, deadlock);
-  write = connection->ReplaceLocked(u"config"_s, u"gbook"_s, kQuery, u"old"_s, u"new"_s);
+  write = connection->ReplaceLocked(u"config"_s, u"gbook"_s, kFirst, u"old"_s, u"new"_s);
   EXPECT_EQ(write.status, BoardStatus::Failed);
   EXPECT_TRUE(write.detail.contains(deadlock.message)) << write.detail.toStdString();
   EXPECT_EQ(server.Rows(), Rows{u"old"_s});
 
   auto other = Open();
   ASSERT_NE(other, nullptr);
-  write = other->Replace(u"config"_s, u"gbook"_s, u"old"_s, false, u"new"_s);
+  write = other->Replace(u"config"_s, u"gbook"_s, kFirst, u"old"_s, false, u"new"_s);
   EXPECT_EQ(write.status, BoardStatus::Ok) << write.detail.toStdString();
   EXPECT_EQ(server.Rows(), Rows{u"new"_s});
 }
@@ -264,8 +281,9 @@ TEST(OdbcTds, FreeTdsNamedByItsLibrary) {
   const BoardRead read = connection->Read(kQuery);
   EXPECT_EQ(read.status, BoardStatus::Ok) << read.detail.toStdString();
   EXPECT_EQ(read.text, u"留言"_s);
-  EXPECT_EQ(connection->Replace(u"config"_s, u"gbook"_s, read.text, false, u"新留言😀"_s).status,
-            BoardStatus::Ok);
+  EXPECT_EQ(
+      connection->Replace(u"config"_s, u"gbook"_s, kFirst, read.text, false, u"新留言😀"_s).status,
+      BoardStatus::Ok);
   EXPECT_EQ(server.Rows(), Rows{u"新留言😀"_s});
   ASSERT_EQ(server.Logins().size(), 1u);
   EXPECT_EQ(server.Logins()[0].tdsVersion, 0x74000004u);
@@ -308,7 +326,7 @@ TEST(OdbcTds, AReadWaitingForALockIsCancelledAtTheTimeout) {
     waitedMs = clock.elapsed();
   });
   const BoardWrite write =
-      holder->ReplaceLocked(u"config"_s, u"gbook"_s, kQuery, u"old"_s, u"new"_s);
+      holder->ReplaceLocked(u"config"_s, u"gbook"_s, kFirst, u"old"_s, u"new"_s);
   EXPECT_EQ(write.status, BoardStatus::Ok) << write.detail.toStdString();
   ASSERT_TRUE(triggered);
   EXPECT_EQ(waited.status, BoardStatus::Unreachable) << waited.detail.toStdString();
@@ -327,6 +345,108 @@ TEST(OdbcTds, AReadWaitingForALockIsCancelledAtTheTimeout) {
   const BoardRead after = waiter->Read(kQuery);
   EXPECT_EQ(after.status, BoardStatus::Ok) << after.detail.toStdString();
   EXPECT_EQ(after.text, u"new"_s);
+}
+
+// A read waiting for another connection's write lock, cancelled from
+// another thread: it ends at once with Cancelled (FreeTDS sends an
+// attention), and the connection's later calls answer Cancelled without
+// being sent; a connection opened afterwards reads as usual.
+TEST(OdbcTds, ACancelEndsAReadWaitingForALock) {
+  TdsServer server;
+  server.SetRows({u"old"_s});
+  OdbcBoardDatabase patient;
+  OdbcBoardDatabase cancelled;
+  BoardWrite failure;
+  auto holder = patient.Open(ConnectionTo(server), u"FreeTDS"_s, &failure);
+  auto waiter = cancelled.Open(ConnectionTo(server), u"FreeTDS"_s, &failure);
+  ASSERT_NE(holder, nullptr) << failure.detail.toStdString();
+  ASSERT_NE(waiter, nullptr) << failure.detail.toStdString();
+  ASSERT_EQ(waiter->Read(kQuery).status, BoardStatus::Ok);
+
+  std::atomic<int> holderConnection = 0;
+  std::atomic<bool> triggered = false;
+  BoardRead waited;
+  qint64 waitedMs = 0;
+  server.OnRequest([&](const TdsServer::Request& request) {
+    if (request.kind == u"transaction"_s && holderConnection == 0)
+      holderConnection = request.connection;
+    if (request.procedure != u"sp_cursoropen"_s) return;
+    if (request.connection != holderConnection) {
+      // The waiter's read has reached the server: it is cancelled now.
+      cancelled.Cancel();
+      return;
+    }
+    if (triggered.exchange(true)) return;
+    QElapsedTimer clock;
+    clock.start();
+    waited = waiter->Read(kQuery);
+    waitedMs = clock.elapsed();
+  });
+  EXPECT_EQ(holder->ReplaceLocked(u"config"_s, u"gbook"_s, kFirst, u"old"_s, u"new"_s).status,
+            BoardStatus::Ok);
+  server.OnRequest({});
+  ASSERT_TRUE(triggered);
+  EXPECT_EQ(waited.status, BoardStatus::Cancelled) << waited.detail.toStdString();
+  EXPECT_LT(waitedMs, 4000);  // the query timeout is 5 s
+  std::cout << "read behind a lock: cancelled after " << waitedMs << " ms\n";
+  server.ClearLog();
+  EXPECT_EQ(waiter->Read(kQuery).status, BoardStatus::Cancelled);
+  EXPECT_EQ(server.Requests().size(), 0u);
+  auto fresh = cancelled.Open(ConnectionTo(server), u"FreeTDS"_s, &failure);
+  ASSERT_NE(fresh, nullptr) << failure.detail.toStdString();
+  EXPECT_EQ(fresh->Read(kQuery).text, u"new"_s);
+}
+
+// A named instance ("host\\instance"): its port is asked of the SQL Server
+// Browser (the test's own here) and FreeTDS is given the host and that port;
+// a Browser that does not answer for the instance, or a host without one,
+// is given up within the login timeout, where FreeTDS alone asks for 16 s.
+TEST(OdbcTds, ANamedInstanceIsReachedThroughTheBrowserWithinTheLoginTimeout) {
+  TdsServer server;
+  server.SetRows({u"留言"_s});
+  testing::BrowserResponder browser(u"OFFICE"_s, server.Port());
+  ASSERT_NE(browser.Port(), 0);
+  // A UDP port nobody listens on: a host without a Browser.
+  int closedPort = 0;
+  {
+    testing::BrowserResponder gone(u"x"_s, 0);
+    closedPort = gone.Port();
+  }
+  const int browserPort = OdbcBoardDatabase::BrowserPort();
+  const auto restore = qScopeGuard([&] { OdbcBoardDatabase::BrowserPort() = browserPort; });
+  const auto to = [](const QString& dataSource) {
+    return u"Provider=SQLOLEDB;Password=pw;User ID=board;Initial Catalog=office;Data Source="_s +
+           dataSource;
+  };
+  OdbcBoardDatabase database;
+  BoardWrite failure;
+  OdbcBoardDatabase::BrowserPort() = browser.Port();
+  auto connection = database.Open(to(u"127.0.0.1\\office"_s), u"FreeTDS"_s, &failure);
+  ASSERT_NE(connection, nullptr) << failure.detail.toStdString();
+  EXPECT_EQ(connection->Read(kQuery).text, u"留言"_s);
+  EXPECT_GE(browser.Requests(), 1);
+  EXPECT_EQ(server.Logins().size(), 1u);
+
+  const struct {
+    const char* name;
+    QString dataSource;
+    int browser;
+  } rows[] = {
+      {"an instance the Browser does not know", u"127.0.0.1\\NOSUCH"_s, browser.Port()},
+      {"a host without a Browser", u"127.0.0.1\\OFFICE"_s, closedPort},
+  };
+  for (const auto& row : rows) {
+    OdbcBoardDatabase::BrowserPort() = row.browser;
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(database.Open(to(row.dataSource), u"FreeTDS"_s, &failure), nullptr) << row.name;
+    const qint64 ms = clock.elapsed();
+    std::cout << row.name << ": given up after " << ms << " ms: " << failure.detail.toStdString()
+              << "\n";
+    EXPECT_EQ(failure.status, BoardStatus::Unreachable) << row.name;
+    EXPECT_LE(ms, 5000) << row.name;
+  }
+  EXPECT_EQ(server.Logins().size(), 1u);
 }
 
 // A server that logs in and then answers nothing: the read gives up at the

@@ -28,6 +28,9 @@ class FakeBoardDatabase : public BoardDatabase {
   // What a read gives for the stored value (a driver that cannot decode
   // it losslessly); the compare in Replace is on the stored value itself.
   std::function<QString(const QString&)> readAs = [](const QString& stored) { return stored; };
+  // What the column makes of a value written to it (one that cannot hold
+  // every character).
+  std::function<QString(const QString&)> storeAs = [](const QString& value) { return value; };
 
   QStringList opened;  // connection strings, in order
   QStringList drivers;
@@ -55,29 +58,32 @@ class FakeBoardDatabase : public BoardDatabase {
       return {BoardStatus::Ok,
               database_.readAs(database_.value.value_or(QString())),
               !database_.value,
-              {}};
+              {},
+              kRow};
     }
-    BoardWrite Replace(const QString&, const QString&, const QString& expected, bool expectedIsNull,
-                       const QString& value) override {
+    BoardRead ReadRow(const QString&, const QString&) override { return Read({}); }
+    BoardWrite Replace(const QString&, const QString&, qint64 row, const QString& expected,
+                       bool expectedIsNull, const QString& value) override {
       if (auto hook = std::exchange(database_.beforeReplace, nullptr)) hook();
       ++database_.replaces;
-      if (!database_.hasRow) return {BoardStatus::Changed, {}};
+      if (!database_.hasRow || row != kRow) return {BoardStatus::Changed, {}};
       const bool same = expectedIsNull ? !database_.value : database_.value == expected;
       if (!same) return {BoardStatus::Changed, {}};
-      database_.value = value;
+      database_.value = database_.storeAs(value);
       return {BoardStatus::Ok, {}};
     }
-    BoardWrite ReplaceLocked(const QString&, const QString&, const QString& query,
-                             const QString& expected, const QString& value) override {
+    BoardWrite ReplaceLocked(const QString&, const QString&, qint64 row, const QString& expected,
+                             const QString& value) override {
       ++database_.lockedReplaces;
-      const BoardRead now = Read(query);
+      const BoardRead now = Read({});
       if (now.status != BoardStatus::Ok) return {now.status, now.detail};
-      if (now.isNull || now.text != expected) return {BoardStatus::Changed, {}};
-      database_.value = value;
+      if (now.row != row || now.isNull || now.text != expected) return {BoardStatus::Changed, {}};
+      database_.value = database_.storeAs(value);
       return {BoardStatus::Ok, {}};
     }
 
    private:
+    static constexpr qint64 kRow = 1;
     FakeBoardDatabase& database_;
   };
 };

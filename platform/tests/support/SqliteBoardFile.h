@@ -23,19 +23,15 @@ class SqliteBoardFile {
  public:
   enum class Encoding { Utf8, Utf16 };
 
-  // Keeps unixODBC's installer library loaded for the whole process.  The
-  // SQLite driver loads it, reads its data source through it (which keeps
-  // the values read in a cache for 20 s) and unloads it with the last
-  // connection, after which the cache would count as leaked.
-  static void PinDriver() {
-    static void* const library = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
-    (void)library;
-  }
-
   // Creates config(gbook text) with no row, in a database that stores text
   // as UTF-8 or as UTF-16 (little-endian).
   explicit SqliteBoardFile(Encoding encoding = Encoding::Utf8) {
-    PinDriver();
+    // The file's own statements load the SQLite driver without the board's
+    // database object, which keeps unixODBC's installer library loaded (the
+    // driver reads its data source through it and unloads it with the last
+    // connection, after which the cache it keeps would count as leaked).
+    static void* const installer = dlopen("libodbcinst.so.2", RTLD_NOW | RTLD_NODELETE);
+    (void)installer;
     if (encoding == Encoding::Utf8) {
       Execute(u"create table config (gbook text)"_s);
     } else {

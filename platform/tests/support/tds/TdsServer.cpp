@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <chrono>
 #include <map>
+#include <string_view>
 
 #include "TdsSql.h"
 #include "TdsWire.h"
@@ -88,9 +89,9 @@ QString LoginField(const QByteArray& body, int at, bool password = false) {
 // The database's code page for text columns, GBK under its Chinese
 // collation.  A character it lacks becomes "?", one for each UTF-16 code
 // unit, as SQL Server converts Unicode text for a text column.
-QByteArray ToCodePage(const QString& text) {
+QByteArray ToCodePage(const QString& text, const char* codePage = "GBK") {
   QByteArray out;
-  iconv_t convert = iconv_open("GBK", "UTF-16LE");
+  iconv_t convert = iconv_open(codePage, "UTF-16LE");
   if (convert == iconv_t(-1)) return text.toLatin1();
   for (qsizetype i = 0; i < text.size();) {
     const qsizetype units =
@@ -112,8 +113,8 @@ QByteArray ToCodePage(const QString& text) {
   return out;
 }
 
-QString FromCodePage(QByteArray bytes) {
-  iconv_t convert = iconv_open("UTF-16LE", "GBK");
+QString FromCodePage(QByteArray bytes, const char* codePage = "GBK") {
+  iconv_t convert = iconv_open("UTF-16LE", codePage);
   if (convert == iconv_t(-1)) return QString::fromLatin1(bytes);
   QByteArray out(bytes.size() * 2 + 2, '\0');
   char* from = bytes.data();
@@ -125,6 +126,13 @@ QString FromCodePage(QByteArray bytes) {
   const qsizetype written = out.size() - qsizetype(toLeft);
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(out.constData()), written / 2);
 }
+
+qint64 Physloc(std::size_t index) {
+  return TdsServer::RowLocator(index);
+}
+
+// Latin1_General_CI_AS: LCID 0x0409, code page 1252.
+constexpr char kWesternCollation[5] = {0x09, 0x04, char(0xD0), 0x00, 0x00};
 
 bool IsLob(const QString& type) {
   return type == u"ntext"_s || type == u"text"_s || type == u"image"_s;
@@ -333,6 +341,7 @@ class TdsServer::Client {
   struct Cursor {
     std::vector<std::size_t> keys;  // the rows it holds
     std::size_t position = 0;       // the next row a NEXT fetch gives
+    std::optional<Expr> also;       // the select's second column
   };
   using Params = std::map<QString, Param>;
   // What one statement did.
@@ -342,6 +351,8 @@ class TdsServer::Client {
     bool resultSet = false;
     std::vector<std::optional<QString>> rows;
     std::vector<std::size_t> keys;
+    bool also = false;  // a second column, whole numbers in `alsoValues`
+    std::vector<qint64> alsoValues;
     std::uint64_t count = 0;
     std::uint16_t command = 0;
   };
@@ -383,7 +394,9 @@ class TdsServer::Client {
     {
       const std::lock_guard lock(server_.mutex_);
       server_.logins_.push_back(login);
-      refuse = server_.refuse_;
+      refuse =
+          server_.refuse_ || (server_.password_ && (login.user != server_.password_->first ||
+                                                    login.password != server_.password_->second));
     }
     Writer out;
     if (refuse) {
@@ -437,6 +450,10 @@ class TdsServer::Client {
                               const QString& column) {
     switch (expr.kind) {
       case Expr::Kind::Column:
+        if (expr.name == u"%%physloc%%"_s) {
+          type = u"binary(8)"_s;
+          return std::nullopt;
+        }
         if (expr.name != kColumn) {
           return Error{207, 1, 16, u"Invalid column name '"_s + expr.name + u"'."_s};
         }
@@ -491,10 +508,16 @@ class TdsServer::Client {
   }
 
   Value Evaluate(const Expr& expr, const Params& params, const std::optional<QString>& row,
-                 const QString& column) {
+                 const QString& column, std::size_t index = 0) {
     Value value;
     switch (expr.kind) {
       case Expr::Kind::Column:
+        if (expr.name == u"%%physloc%%"_s) {
+          value.type = u"binary(8)"_s;
+          value.isNull = false;
+          value.number = Physloc(index);
+          break;
+        }
         value.type = column;
         value.isNull = !row.has_value();
         if (row) value.text = *row;
@@ -508,11 +531,11 @@ class TdsServer::Client {
         break;
       }
       case Expr::Kind::Cast:
-        value = Evaluate(*expr.inner, params, row, column);
+        value = Evaluate(*expr.inner, params, row, column, index);
         value.type = expr.name;
         break;
       case Expr::Kind::DataLength: {
-        const Value inner = Evaluate(*expr.inner, params, row, column);
+        const Value inner = Evaluate(*expr.inner, params, row, column, index);
         value.type = u"int"_s;
         value.isNull = inner.isNull;
         const bool wide = inner.type.startsWith(u'n');
@@ -520,7 +543,7 @@ class TdsServer::Client {
         break;
       }
       case Expr::Kind::Collate:
-        value = Evaluate(*expr.inner, params, row, column);
+        value = Evaluate(*expr.inner, params, row, column, index);
         value.collation = expr.name;
         break;
       case Expr::Kind::Literal:
@@ -642,6 +665,7 @@ class TdsServer::Client {
       return outcome;
     }
     const QString column = ColumnType();
+    const char* const codePage = CodePage();
     const bool update = statement.kind == Statement::Kind::Update;
     if (statement.column != kColumn) {
       outcome.error = Error{207, 1, 16, u"Invalid column name '"_s + statement.column + u"'."_s};
@@ -658,6 +682,17 @@ class TdsServer::Client {
         outcome.error = Error{206, 2, 16,
                               u"Operand type clash: "_s + BaseType(type) +
                                   u" is incompatible with "_s + BaseType(column)};
+        return outcome;
+      }
+    }
+    if (statement.also) {
+      QString type;
+      if (auto error = TypeOf(*statement.also, params, type, column)) {
+        outcome.error = error;
+        return outcome;
+      }
+      if (IsCharacter(type) || type.isEmpty()) {
+        outcome.error = Syntax(u","_s);
         return outcome;
       }
     }
@@ -697,13 +732,13 @@ class TdsServer::Client {
     for (std::size_t r = 0; r < store.rows.size(); ++r) {
       bool match = true;
       for (const Condition& condition : statement.where) {
-        const Value left = Evaluate(condition.left, params, store.rows[r], column);
+        const Value left = Evaluate(condition.left, params, store.rows[r], column, r);
         if (condition.kind == Condition::Kind::IsNull) {
           match = match && left.isNull;
         } else if (condition.kind == Condition::Kind::IsNotNull) {
           match = match && !left.isNull;
         } else {
-          const Value right = Evaluate(condition.right, params, store.rows[r], column);
+          const Value right = Evaluate(condition.right, params, store.rows[r], column, r);
           match = match && !left.isNull && !right.isNull && Equal(left, right);
         }
       }
@@ -713,15 +748,21 @@ class TdsServer::Client {
         const Value value = Evaluate(statement.value, params, store.rows[r], column);
         std::optional<QString> stored;
         if (!value.isNull) {
-          stored = column == u"text"_s ? FromCodePage(ToCodePage(value.text)) : value.text;
+          stored = column == u"text"_s ? FromCodePage(ToCodePage(value.text, codePage), codePage)
+                                       : value.text;
         }
         store.rows[r] = stored;
       } else {
         outcome.rows.push_back(store.rows[r]);
         outcome.keys.push_back(r);
+        if (statement.also) {
+          outcome.alsoValues.push_back(
+              Evaluate(*statement.also, params, store.rows[r], column, r).number);
+        }
       }
     }
     outcome.resultSet = !update;
+    outcome.also = statement.also.has_value();
     return outcome;
   }
 
@@ -731,6 +772,7 @@ class TdsServer::Client {
       case Column::NText:
         return u"ntext"_s;
       case Column::Text:
+      case Column::Text1252:
         return u"text"_s;
       case Column::NVarCharMax:
         break;
@@ -738,21 +780,38 @@ class TdsServer::Client {
     return u"nvarchar(max)"_s;
   }
 
+  // The code page of a text column, as iconv names it.
+  const char* CodePage() const {
+    const std::lock_guard lock(server_.mutex_);
+    return server_.store_.column == Column::Text1252 ? "CP1252" : "GBK";
+  }
+
   // --- replies ----------------------------------------------------------
 
-  void ColumnMetadata(Writer& out) {
+  // The result's columns: gbook, and with `also` a bigint without a name.
+  void ColumnMetadata(Writer& out, bool also = false) {
     const QString type = ColumnType();
-    out.U8(0x81).U16(1);
+    const QByteArray collation = CodePage() == std::string_view("CP1252")
+                                     ? QByteArray(kWesternCollation, 5)
+                                     : QByteArray(kCollation, 5);
+    out.U8(0x81).U16(also ? 2 : 1);
     // No user type; nullable, updatable.
     out.U32(0).U16(0x0009);
     if (type != u"nvarchar(max)"_s) {
-      out.U8(type == u"text"_s ? kText : kNText).U32(0x7FFFFFFF).Raw(QByteArray(kCollation, 5));
+      out.U8(type == u"text"_s ? kText : kNText).U32(0x7FFFFFFF).Raw(collation);
       out.U8(2).UsVarChar(u"dbo"_s).UsVarChar(kTable);
     } else {
-      out.U8(kNVarChar).U16(0xFFFF).Raw(QByteArray(kCollation, 5));
+      out.U8(kNVarChar).U16(0xFFFF).Raw(collation);
     }
     out.BVarChar(kColumn);
+    if (also) {
+      // Nullable, read-only: INTN of 8 bytes.
+      out.U32(0).U16(0x0001).U8(kIntN).U8(8).BVarChar(QString());
+    }
   }
+
+  // A bigint of a second column, after the row's first.
+  static void AlsoValue(Writer& out, qint64 value) { out.U8(8).U64(std::uint64_t(value)); }
 
   void Row(Writer& out, std::optional<QString> value) {
     const QString type = ColumnType();
@@ -763,7 +822,7 @@ class TdsServer::Client {
         out.U8(0);
         return;
       }
-      const QByteArray bytes = ToCodePage(*value).left(qsizetype(textSize_));
+      const QByteArray bytes = ToCodePage(*value, CodePage()).left(qsizetype(textSize_));
       out.U8(16).Raw(QByteArray(16, char(0x5A))).Raw(QByteArray(8, char(0x01)));
       out.U32(std::uint32_t(bytes.size())).Raw(bytes);
       return;
@@ -811,8 +870,11 @@ class TdsServer::Client {
       return false;
     }
     if (outcome.resultSet) {
-      ColumnMetadata(out);
-      for (const auto& row : outcome.rows) Row(out, row);
+      ColumnMetadata(out, outcome.also);
+      for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
+        Row(out, outcome.rows[r]);
+        if (outcome.also) AlsoValue(out, outcome.alsoValues[r]);
+      }
     }
     const std::uint16_t count = outcome.command != 0 ? kDoneCount : 0;
     out.Done(done, std::uint16_t(count | moreBit | inTransaction), outcome.command, outcome.count);
@@ -1053,9 +1115,9 @@ class TdsServer::Client {
       return;
     }
     const int handle = nextCursor_++;
-    cursors_[handle] = {outcome.keys, 0};
+    cursors_[handle] = {outcome.keys, 0, statements[0].also};
     // The result's description, then the cursor and the options granted.
-    ColumnMetadata(out);
+    ColumnMetadata(out, outcome.also);
     out.Done(0xFF, kDoneMore, 0, 0);
     out.ReturnStatus(0);
     const auto name = [&](std::size_t i) { return i < params.size() ? params[i].name : QString(); };
@@ -1093,6 +1155,8 @@ class TdsServer::Client {
     if (type == 0x10 && number > 0) from = std::size_t(number - 1);  // ABSOLUTE
     if (type == 0x20) from = std::size_t(std::max<qint64>(0, qint64(from) + number - 1));
     std::vector<std::optional<QString>> rows;
+    std::vector<qint64> alsoValues;
+    const QString column = ColumnType();
     {
       std::unique_lock lock(server_.mutex_);
       if (!WaitForTable(lock)) {
@@ -1103,11 +1167,16 @@ class TdsServer::Client {
         const std::size_t key = cursor.keys[r];
         rows.push_back(key < server_.store_.rows.size() ? server_.store_.rows[key]
                                                         : std::optional<QString>());
+        if (cursor.also)
+          alsoValues.push_back(Evaluate(*cursor.also, {}, rows.back(), column, key).number);
       }
     }
     cursor.position = from + rows.size();
-    ColumnMetadata(out);
-    for (const auto& row : rows) Row(out, row);
+    ColumnMetadata(out, cursor.also.has_value());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      Row(out, rows[r]);
+      if (cursor.also) AlsoValue(out, alsoValues[r]);
+    }
     out.Done(0xFF, kDoneCount | kDoneMore, kCommandSelect, rows.size());
     EndProcedure(out, more);
   }
@@ -1166,6 +1235,11 @@ void TdsServer::Serve() {
   }
 }
 
+// As SQL Server's binary(8) locator reads as a bigint: page, file, slot.
+qint64 TdsServer::RowLocator(std::size_t index) {
+  return (qint64(0x0120) << 32) | (qint64(1) << 16) | qint64(index);
+}
+
 QString TdsServer::DataSource() const {
   return u"127.0.0.1,"_s + QString::number(listener_.Port());
 }
@@ -1198,6 +1272,11 @@ void TdsServer::StopAnsweringAfterLogin(bool stop) {
 void TdsServer::RefuseLogins(bool refuse) {
   const std::lock_guard lock(mutex_);
   refuse_ = refuse;
+}
+
+void TdsServer::AcceptOnly(const QString& user, const QString& password) {
+  const std::lock_guard lock(mutex_);
+  password_ = std::make_pair(user, password);
 }
 
 void TdsServer::OnRequest(std::function<void(const Request&)> hook) {

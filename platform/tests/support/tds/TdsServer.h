@@ -7,7 +7,8 @@
 // statements and server cursors, transactions, attention.
 //
 // It holds one table, `config`, with one column, `gbook`, as ntext,
-// nvarchar(max) or text, and answers the statements the board sends against it.
+// nvarchar(max) or text, its rows named by %%physloc%% (their place in the
+// table, which never changes here), and answers the statements the board sends against it.
 // What SQL Server refuses it refuses with SQL Server's error number, state
 // and severity: "=" with an ntext operand (402), an unknown table or column
 // (208, 207), syntax it does not know (102); so the program's SQL is held
@@ -29,6 +30,7 @@
 #include <optional>
 #include <ostream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "LoopbackListener.h"
@@ -38,8 +40,9 @@ namespace kestrune::testing {
 class TdsServer {
  public:
   // The column's type.  A text column keeps what the database's code page
-  // (GBK) holds of what is written to it.
-  enum class Column { NText, NVarCharMax, Text };
+  // holds of what is written to it: GBK (code page 936) under a Chinese
+  // collation, code page 1252 under a Western one (Text1252).
+  enum class Column { NText, NVarCharMax, Text, Text1252 };
 
   // What one LOGIN7 record held.
   struct Login {
@@ -93,6 +96,9 @@ class TdsServer {
   TdsServer(const TdsServer&) = delete;
   TdsServer& operator=(const TdsServer&) = delete;
 
+  // CAST(%%physloc%% AS bigint) of the row at `index` of Rows().
+  static qint64 RowLocator(std::size_t index);
+
   int Port() const { return listener_.Port(); }
   // "127.0.0.1,port", the board's data source for this server.
   QString DataSource() const;
@@ -110,6 +116,9 @@ class TdsServer {
   void StopAnsweringAfterLogin(bool stop = true);
   // Refuses every login with error 18456, as for a wrong password.
   void RefuseLogins(bool refuse = true);
+  // Refuses, with error 18456, every login but that of `user` with
+  // `password` (SQL Server's own check of a login).
+  void AcceptOnly(const QString& user, const QString& password);
   // Runs on the connection's thread before a request is answered.
   void OnRequest(std::function<void(const Request&)> hook);
 
@@ -145,6 +154,7 @@ class TdsServer {
   std::vector<std::pair<QString, Error>> failures_;
   bool silent_ = false;
   bool refuse_ = false;
+  std::optional<std::pair<QString, QString>> password_;
   std::function<void(const Request&)> hook_;
   int connections_ = 0;
   std::vector<Login> logins_;
@@ -158,9 +168,10 @@ class TdsServer {
 
 // The column's type as SQL Server names it, for test names and messages.
 inline void PrintTo(TdsServer::Column column, std::ostream* out) {
-  *out << (column == TdsServer::Column::NText  ? "ntext"
-           : column == TdsServer::Column::Text ? "text"
-                                               : "nvarchar(max)");
+  *out << (column == TdsServer::Column::NText      ? "ntext"
+           : column == TdsServer::Column::Text     ? "text"
+           : column == TdsServer::Column::Text1252 ? "text under code page 1252"
+                                                   : "nvarchar(max)");
 }
 
 }  // namespace kestrune::testing

@@ -30,7 +30,11 @@ std::vector<Token> Tokens(const QString& sql) {
     }
     Token token;
     token.start = i;
-    if (c == u'[') {
+    if (QStringView(sql).mid(i).startsWith(u"%%physloc%%"_s, Qt::CaseInsensitive)) {
+      token.kind = Token::Kind::Word;
+      token.text = u"%%physloc%%"_s;
+      i += token.text.size();
+    } else if (c == u'[') {
       token.kind = Token::Kind::Name;
       ++i;
       while (i < n) {
@@ -256,6 +260,10 @@ class Parser {
       ++at_;
       statement.kind = Statement::Kind::Select;
       statement.column = Identifier().toLower();
+      if (IsPunct(u",")) {
+        ++at_;
+        statement.also = Expression();
+      }
       Expect(u"from");
       statement.table = Identifier().toLower();
       Where(statement);

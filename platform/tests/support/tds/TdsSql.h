@@ -11,7 +11,8 @@
 
 namespace kestrune::testing::tds {
 
-// A scalar expression: a column, a parameter (@P1), CAST(x AS type),
+// A scalar expression: a column (%%physloc%%, the row's locator, among
+// them), a parameter (@P1), CAST(x AS type),
 // DATALENGTH(x), a string literal, NULL, or x COLLATE name.
 struct Expr {
   enum class Kind { Column, Param, Cast, DataLength, Literal, Null, Number, Collate };
@@ -35,8 +36,9 @@ struct Statement {
   Kind kind = Kind::Unknown;
   QString text;  // the statement as sent
   QString table;
-  QString column;  // the selected column, or the one an update sets
-  Expr value;      // what an update sets
+  QString column;            // the selected column, or the one an update sets
+  std::optional<Expr> also;  // a select's second column
+  Expr value;                // what an update sets
   std::vector<Condition> where;
   QString option;              // SET's option, lower-case
   QString optionValue;         // and its value, lower-case
