@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BitBuffer.h"
+#include "FastPaths.h"
 #include "SymbolGrid.h"
 #include "SymbolMatrix.h"
 
@@ -185,7 +186,7 @@ std::int32_t SymbolMatrix::BuildPicture(std::vector<std::uint8_t>& pixels, std::
   }
   std::uint8_t* const matrix = pixels.data();
   const std::uint16_t* walk = layout.walk.data();
-  if (mask == 0 && std::endian::native == std::endian::little) {
+  if (mask == 0 && kLittleEndianWords) {
     // The free modules hold mask 0's pattern already: each codeword's bits
     // are XORed in, two neighbouring modules at a time where it fills two
     // columns of four rows, and the remainder modules keep the pattern alone.

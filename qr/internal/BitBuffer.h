@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "FastPaths.h"
+
 namespace kestrune {
 
 namespace bitbuffer_detail {
@@ -51,7 +53,7 @@ class BitBuffer {
 
   // The byte whose bits, most significant first, are in[0 .. 7] (each 0 or 1).
   static std::uint8_t GetByte(const std::uint8_t* in) {
-    if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (kLittleEndianWords) {
       // in[k] sits at bit 8k of the word; the multiplier moves it to bit
       // 63 - k, and no two partial products share a bit, so nothing carries.
       std::uint64_t word;
