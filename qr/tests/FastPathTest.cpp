@@ -196,14 +196,18 @@ std::vector<std::uint8_t> ModelStream(const std::string& text, const std::vector
 
 // --- the texts ---
 
-enum class Kind { kDigits, kAlphanumeric, kAsciiProse, kBytes, kKanji, kMixed };
+enum class Kind { kDigits, kAlphanumeric, kAsciiProse, kBytes, kKanji, kMixed, kFullByteRuns };
 
 // A text of one kind.  The prose has lone capitals, digits and signs among
 // lower-case words and, now and then, two alphanumeric characters side by
 // side at any offset, which is where the ASCII scan stops; digits come in
-// runs of every length between other bytes in the mixed kind, across the
-// eight-byte words of the digit test; Kanji pairs are followed by capitals
-// and digits, the places the tie rule decides.
+// runs of every length between other bytes, the signs that border them in
+// the code table ('/' and ':') among them, across the eight-byte words of
+// the digit test; Kanji pairs are followed by capitals
+// and digits, the places the tie rule decides; and byte runs of about the
+// longest a class 1 count field holds (255), each ending in a lone
+// character before a Kanji segment, which after a full byte segment opens an
+// alphanumeric segment a bit cheaper than a byte one.
 std::string MakeText(std::mt19937& rng, Kind kind, int length) {
   static const std::string kAlnum = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
   static const std::string kLower = "abcdefghijklmnopqrstuvwxyz,;'!?()\r\n";
@@ -218,7 +222,8 @@ std::string MakeText(std::mt19937& rng, Kind kind, int length) {
   while (static_cast<int>(s.size()) < length) {
     switch (kind) {
       case Kind::kDigits:
-        s += static_cast<char>('0' + rng() % 10);
+        // Now and then a sign beside the digits in the code table.
+        s += rng() % 40 == 0 ? pick("/:.A") : static_cast<char>('0' + rng() % 10);
         break;
       case Kind::kAlphanumeric:
         s += pick(kAlnum);
@@ -241,6 +246,11 @@ std::string MakeText(std::mt19937& rng, Kind kind, int length) {
       case Kind::kKanji:
         kanji(s);
         if (rng() % 4 == 0) s += pick(kAlnum);
+        break;
+      case Kind::kFullByteRuns:
+        for (int k = 250 + static_cast<int>(rng() % 10); k > 0; --k) s += pick(kLower);
+        s += pick(kAlnum);
+        for (int k = 12 + static_cast<int>(rng() % 4); k > 0; --k) kanji(s);
         break;
       case Kind::kMixed: {
         const int piece = 1 + static_cast<int>(rng() % 40);
@@ -275,6 +285,7 @@ const TextRow kTextRows[] = {
     {"any bytes", Kind::kBytes, 2953},
     {"Kanji", Kind::kKanji, 3634},
     {"mixed", Kind::kMixed, 2953},
+    {"full byte runs", Kind::kFullByteRuns, 2953},
 };
 
 // The segmentation, its length and its stream, in each version class, for
