@@ -5,11 +5,11 @@
 // checks the speed and density goal at equal work.  Our "Automatic" mask is
 // mask 0 and we score no masks, so the goal is set against the peers with
 // mask 0 fixed (their defaults score all eight masks and are shown beside):
-//   - where our symbol is version 40, at least 8 times faster than
-//     libqrencode with mask 0 and at least 50 times faster than qrcodegen
+//   - where our symbol is version 40, at least 12 times faster than
+//     libqrencode with mask 0 and at least 80 times faster than qrcodegen
 //     with mask 0;
-//   - where it is version 1, at least 6 times faster than libqrencode with
-//     mask 0 and at least 30 times faster than qrcodegen with mask 0;
+//   - where it is version 1, at least 7 times faster than libqrencode with
+//     mask 0 and at least 35 times faster than qrcodegen with mask 0;
 //   - on no text a larger version than any peer, but one version larger
 //     where the segmentation's Kanji tie costs it: at each place where a
 //     byte pair that Kanji mode can carry ends in a capital letter before
@@ -39,10 +39,10 @@
 namespace {
 
 // Goal ratios, peer time / our time.
-constexpr double kVersion40OverQrencodeMask0 = 8.0;
-constexpr double kVersion40OverQrcodegenMask0 = 50.0;
-constexpr double kVersion1OverQrencodeMask0 = 6.0;
-constexpr double kVersion1OverQrcodegenMask0 = 30.0;
+constexpr double kVersion40OverQrencodeMask0 = 12.0;
+constexpr double kVersion40OverQrcodegenMask0 = 80.0;
+constexpr double kVersion1OverQrencodeMask0 = 7.0;
+constexpr double kVersion1OverQrcodegenMask0 = 35.0;
 
 constexpr Encoder kPeers[] = {Encoder::kQrencode, Encoder::kQrencodeMask0, Encoder::kQrcodegen,
                               Encoder::kQrcodegenMask0};
