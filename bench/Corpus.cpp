@@ -107,6 +107,24 @@ std::string Prose(std::size_t n, unsigned seed) {
   return s;
 }
 
+// Part numbers in code page 932 (Shift JIS) after a two-byte unit: each
+// unit's second byte is a capital letter, the number goes on in capitals and
+// digits, so every unit is a place where the segmentation's Kanji tie can
+// cost a bit.
+std::string KanjiTies(std::size_t n, unsigned seed) {
+  const std::string alnum = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-";
+  std::mt19937 rng(seed);
+  std::string s;
+  while (s.size() < n) {
+    s += static_cast<char>(0x88 + rng() % 8);
+    s += static_cast<char>('A' + rng() % 26);
+    for (unsigned k = 4 + rng() % 6; k > 0; --k) s += alnum[rng() % alnum.size()];
+    s += rng() % 2 == 0 ? "\r\n" : " ";
+  }
+  s.resize(n);
+  return s;
+}
+
 }  // namespace
 
 std::vector<BenchCase> BenchCorpus() {
@@ -118,5 +136,10 @@ std::vector<BenchCase> BenchCorpus() {
       {"digits-5596", RandomDigits(5596, 5596)},
       {"bytes-2300", RandomBytes(2300, 2300)},
       {"prose-2320", Prose(2320, 2320)},
+      // Where the tie costs a version: the cheapest stream (an alphanumeric
+      // segment, the pair in Kanji mode, another alphanumeric one) fills
+      // 1-M exactly, ours is a bit longer and takes version 2.
+      {"kanji-tie-16", "Z0270J\x94ZCC:L8FK-"},
+      {"kanji-ties-1500", KanjiTies(1500, 1500)},
   };
 }

@@ -2,7 +2,8 @@
 #pragma once
 // A console reporter that also keeps each benchmark's CPU time per encoding,
 // in microseconds, so the program can print its comparison table afterwards.
-// With repetitions it keeps the median.
+// With repetitions it keeps the median.  Built with Google Benchmark 1.7
+// (Debian 12) and 1.9 (Debian 13), which tell a failed run differently.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@ class TimeCollector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred) continue;
+      if (Failed(run)) continue;
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
       // The median comes after the single runs and replaces them.
       microseconds_[run.run_name.function_name] =
@@ -33,5 +34,16 @@ class TimeCollector : public benchmark::ConsoleReporter {
   }
 
  private:
+  // Up to 1.7 a failed run has error_occurred set; from 1.8 on it is
+  // skipped with an error.
+  template <typename R>
+  static bool Failed(const R& run) {
+    if constexpr (requires { run.error_occurred; }) {
+      return run.error_occurred;
+    } else {
+      return run.skipped != decltype(run.skipped){};
+    }
+  }
+
   std::map<std::string, double> microseconds_;
 };

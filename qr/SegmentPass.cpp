@@ -10,11 +10,12 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "FastPaths.h"
+#include "SegmentChars.h"
+
+#if KESTRUNE_QR_SSE2
 #include <emmintrin.h>
 #endif
-
-#include "SegmentChars.h"
 
 namespace kestrune::segmentation {
 
@@ -230,7 +231,7 @@ inline bool LoneAmongBytes(const std::uint8_t* data, std::int32_t i, std::int32_
 // byte can only be a byte exactly when it is no alphanumeric character.
 // Sixteen bytes at a time where SSE2 is there.
 inline std::int32_t AsciiRunEnd(const std::uint8_t* data, std::int32_t i, std::int32_t n) {
-#if defined(__SSE2__)
+#if KESTRUNE_QR_SSE2
   const auto range = [](__m128i x, char low, char high) {
     return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8(static_cast<char>(low - 1))),
                          _mm_cmplt_epi8(x, _mm_set1_epi8(static_cast<char>(high + 1))));

@@ -7,6 +7,8 @@
 #include <bit>
 #include <cstring>
 
+#include "FastPaths.h"
+
 namespace kestrune::segmentation {
 
 std::int32_t TraceSegments(const std::int8_t* pred, std::int32_t endMode, std::int32_t n,
@@ -37,7 +39,7 @@ std::int32_t TraceSegments(const std::int8_t* pred, std::int32_t endMode, std::i
       // Four positions (16 bytes) at a time while all four come from m.
       const std::uint64_t mask = 0x000000FF000000FFull << (8 * m);
       const std::uint64_t same = (0x0000000100000001ull * static_cast<std::uint64_t>(m)) << (8 * m);
-      while (std::endian::native == std::endian::little && p >= 4) {
+      while (kLittleEndianWords && p >= 4) {
         std::uint64_t low, high;  // positions p-3, p-2 and p-1, p
         std::memcpy(&low, pred + 4 * (p - 3), 8);
         std::memcpy(&high, pred + 4 * (p - 1), 8);

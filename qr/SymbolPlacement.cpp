@@ -2,7 +2,6 @@
 // Codeword placement (ISO/IEC 18004, 7.7.3): each version's layout, made
 // once, and the symbol built from it.
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "BitBuffer.h"
+#include "FastPaths.h"
 #include "SymbolGrid.h"
 #include "SymbolMatrix.h"
 
@@ -140,7 +140,10 @@ Layout MakeLayout(std::int32_t version) {
 }
 
 // The layout of version V, made on its first use (the compiler makes that
-// safe across threads) and never changed afterwards.
+// safe across threads) and never changed afterwards.  Made one by one and
+// not all at once: the forty take about 2.5 ms, more than ten thousand
+// encodings of a short text, and a program that encodes a few texts (the
+// command-line tool, once per run) needs only their versions.
 template <std::int32_t V>
 const Layout& LayoutFor() {
   static const Layout layout = MakeLayout(V);
@@ -171,21 +174,10 @@ std::int32_t SymbolMatrix::BuildPicture(std::vector<std::uint8_t>& pixels, std::
   const std::int32_t frame = n + 8;
   const std::int32_t total = DataModuleCount(version) / 8;
 
-  // In pieces of at most 2 KiB: a copy of a whole large symbol at once would
-  // be one long string operation, counted byte by byte by instruction-
-  // counting tools, and a copy per row costs a call per row.
-  constexpr std::size_t kPiece = 2048;
-  const std::size_t cells = layout.base.size();
-  pixels.clear();
-  pixels.reserve(cells);
-  for (std::size_t at = 0; at < cells; at += kPiece) {
-    const auto from = layout.base.begin() + static_cast<std::ptrdiff_t>(at);
-    pixels.insert(pixels.end(), from,
-                  from + static_cast<std::ptrdiff_t>(std::min(kPiece, cells - at)));
-  }
+  pixels.assign(layout.base.begin(), layout.base.end());
   std::uint8_t* const matrix = pixels.data();
   const std::uint16_t* walk = layout.walk.data();
-  if (mask == 0 && std::endian::native == std::endian::little) {
+  if (mask == 0 && kLittleEndianWords) {
     // The free modules hold mask 0's pattern already: each codeword's bits
     // are XORed in, two neighbouring modules at a time where it fills two
     // columns of four rows, and the remainder modules keep the pattern alone.

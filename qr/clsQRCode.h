@@ -2,12 +2,18 @@
 #pragma once
 // The QR code encoder (ISO/IEC 18004, versions 1-40, levels L/M/Q/H).
 //
-// Encode: choose the version (the data stream measured once per version
-// class) -> build the codewords (the stream written, terminator and pad
-// codewords, Reed-Solomon blocks, interleaving) -> build the matrix
-// (function patterns, placement, mask, merge, version and format
-// information) -> mdlFakeBarCode::MatrixToPicture.  The stream is
-// DataSegmentation's, the geometry SymbolMatrix's.
+// Encode: choose the version (a fixed one measured once; else the classes
+// that a lower bound of the stream leaves measured one by one, one pass per
+// version class, and the smallest version that holds the stream) -> build
+// the codewords (the stream written packed, terminator and pad codewords,
+// each block's Reed-Solomon codewords divided straight from the data bytes,
+// interleaving) -> build the picture (the version's layout copied: function
+// patterns merged, mask 0's pattern on the free modules, the quiet zone
+// around; the codewords placed into it, XORed into mask 0's pattern or set
+// module by module under another mask; version and format information).
+// EncodeSymbol does the same into the symbol's function matrix and traces
+// the segments.  The stream is DataSegmentation's, the geometry
+// SymbolMatrix's.
 //
 // Versions are 1..40, levels 1..4 (L, M, Q, H), masks 0..7.  The per-version
 // tables are built when the object is created and never change afterwards.

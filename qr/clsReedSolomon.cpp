@@ -5,7 +5,9 @@
 #include <cstring>
 #include <iterator>
 
-#if defined(__SSE2__)
+#include "FastPaths.h"
+
+#if KESTRUNE_QR_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -27,7 +29,7 @@ std::int32_t TableIndex(std::int32_t e) {
 // Words of eight bytes in a table row for e bytes: as few as hold them, or
 // where 16-byte registers do the division, whole registers.
 std::int32_t TableWords(std::int32_t e) {
-#if defined(__SSE2__)
+#if KESTRUNE_QR_SSE2
   return e <= 16 ? 2 : 4;
 #else
   return (e + 7) / 8;
@@ -59,7 +61,7 @@ void DivideByTable(std::int32_t* block, std::int32_t k, std::int32_t e, const st
   }
 }
 
-#if defined(__SSE2__)
+#if KESTRUNE_QR_SSE2
 // DivideBySse for bytes in the order they are sent, the remainder's bytes
 // to ec[0 .. e-1] in the same order, for Lanes blocks of `count` data bytes
 // one after another in data (their remainders one after another in ec) at
@@ -224,7 +226,7 @@ void clsReedSolomon::EncodeBlocks(const std::uint8_t* data, std::int32_t blocks,
   const std::int32_t k = dataLength_;
   const std::int32_t e = ecLength_;
   if (k <= 0 || e <= 0 || !field_ || count > k || blocks <= 0) return;
-#if defined(__SSE2__)
+#if KESTRUNE_QR_SSE2
   if (activeTable_ >= 0) {
     const std::uint64_t* const rows = tables_[static_cast<std::size_t>(activeTable_)].rows.data();
     if (TableWords(e) == 2) {
@@ -257,7 +259,7 @@ void clsReedSolomon::EncodeBlock(std::int32_t* block) const {
   if (k <= 0 || e <= 0 || !field_) return;
   if (activeTable_ >= 0) {
     const std::uint64_t* const rows = tables_[static_cast<std::size_t>(activeTable_)].rows.data();
-#if defined(__SSE2__)
+#if KESTRUNE_QR_SSE2
     if (TableWords(e) == 2) {
       DivideBySse<false>(block, k, e, rows);
     } else {

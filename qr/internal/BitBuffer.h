@@ -5,7 +5,6 @@
 // here move whole bytes in and out of such a buffer eight elements at a time.
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -51,17 +50,9 @@ class BitBuffer {
 
   // The byte whose bits, most significant first, are in[0 .. 7] (each 0 or 1).
   static std::uint8_t GetByte(const std::uint8_t* in) {
-    if constexpr (std::endian::native == std::endian::little) {
-      // in[k] sits at bit 8k of the word; the multiplier moves it to bit
-      // 63 - k, and no two partial products share a bit, so nothing carries.
-      std::uint64_t word;
-      std::memcpy(&word, in, 8);
-      return static_cast<std::uint8_t>((word * 0x8040201008040201ull) >> 56);
-    } else {
-      std::uint32_t v = 0;
-      for (int k = 0; k < 8; ++k) v = (v << 1) | in[k];
-      return static_cast<std::uint8_t>(v);
-    }
+    std::uint32_t v = 0;
+    for (int k = 0; k < 8; ++k) v = (v << 1) | in[k];
+    return static_cast<std::uint8_t>(v);
   }
 };
 

@@ -177,6 +177,13 @@ TEST(Encoder, VersionClassStep) {
   // count that versions 10 and up use: the class is measured again.
   EXPECT_EQ(Symbol(qr, std::string(213, 'x'))->version, 10);
   EXPECT_EQ(Symbol(qr, std::string(214, 'x'))->version, 11);
+  // 111 Kanji pairs fill 9-M to within 8 bits (4 + 8 + 13 * 111 of 1456):
+  // the lower bound that lets a class be skipped unmeasured must not pass
+  // the capacity of the first class here, where the stream fits it.
+  std::string kanji;
+  for (int k = 0; k < 112; ++k) kanji += "\x88\xA0";
+  EXPECT_EQ(Symbol(qr, kanji.substr(0, 222))->version, 9);
+  EXPECT_EQ(Symbol(qr, kanji)->version, 10);
 }
 
 TEST(Encoder, LargestMessages) {

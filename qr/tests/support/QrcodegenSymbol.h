@@ -11,15 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "SymbolRows.h"
 #include "clsQRCode.h"
 
 namespace kestrune::testing {
-
-// A symbol as rows of characters, 'X' dark and ' ' light, top row first.
-using SymbolRows = std::vector<std::string>;
-
-// Our finished symbol as rows.
-SymbolRows RowsOf(const clsQRCode::Symbol& symbol);
 
 // qrcodegen's symbol of data's segments (mode, first byte, characters) at
 // version 1..40, level 1..4 (L, M, Q, H) and mask 0..7; nothing when
@@ -27,9 +22,5 @@ SymbolRows RowsOf(const clsQRCode::Symbol& symbol);
 std::optional<SymbolRows> QrcodegenRows(const std::string& data,
                                         const std::vector<clsQRCode::Segment>& segments,
                                         int version, int level, int mask);
-
-// "" when the rows are equal, else where they first differ and how many
-// modules differ.
-std::string RowsDifference(const SymbolRows& ours, const SymbolRows& expected);
 
 }  // namespace kestrune::testing
