@@ -25,7 +25,7 @@ Platform MakeQtPlatform() {
   // A save that waits for another program's lock lets the windows repaint
   // meanwhile, under the wait cursor.
   auto settings = std::make_shared<QtSettings>();
-  settings->SetWaiter(WaitWhileRunning);
+  settings->SetWaiter([](const std::function<void()>& work) { WaitWhileRunning(work); });
   platform.settings = settings;
   platform.boardDatabase = std::make_shared<OdbcBoardDatabase>();
   platform.clock = std::make_shared<QtClock>();

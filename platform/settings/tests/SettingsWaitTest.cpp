@@ -24,7 +24,7 @@ TEST(SettingsWaitTest, TheEventLoopRunsWhileASaveWaitsForAnotherProgramsLock) {
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath(u"kestrune.conf"_s);
   QtSettings settings(path);
-  settings.SetWaiter(WaitWhileRunning);
+  settings.SetWaiter([](const std::function<void()>& work) { WaitWhileRunning(work); });
   auto held = std::make_unique<QLockFile>(path + u".lock"_s);
   ASSERT_TRUE(held->tryLock(0));
   // The other program gives the lock back from a timer of this thread: only
