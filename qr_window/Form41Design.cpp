@@ -9,22 +9,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Minimise and maximise as any window has them (openbox shows both buttons
-// whatever a window asks for, and a button that does nothing is a fault).
 // Always on top, as the main window is: a window manager keeps a window
 // above the one it is transient for only within the same layer, and mutter
 // and KWin put the main window, mapped anew when it comes back from the
 // dock, above every ordinary window.
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
-    Qt::WindowStaysOnTopHint;
+    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 
 }  // namespace
 
 Form41Design::Form41Design() : Form(kWindowFlags, 1470, 1245, 7020, 6825) {
   SetCaption(u"工单号文字转二维码 -  码如果很大很复杂，请全屏再扫"_s);
+  // No minimise button of its own, as designed; but the one openbox shows
+  // on every window minimises it, and the next hand-off brings it back.
+  AllowMinimise();
   SetBackColor(kWhite);
 
   y1.Move(11400, 2640, 180, 270);

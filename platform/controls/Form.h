@@ -72,6 +72,11 @@ class Form {
   // outlive this form.
   void SetOwner(const Form& owner);
 
+  // Lets the window stay minimised where a window manager offers minimise
+  // on every window (openbox does), though it asks for no such button: a
+  // button that does nothing is a fault.
+  void AllowMinimise() { minimiseAllowed_ = true; }
+
   // While Top is negative, `strip` stands for the window (see above).  The
   // strip must outlive this form.
   void SetStandIn(DockCornerStrip& strip);
@@ -143,6 +148,7 @@ class Form {
   std::unique_ptr<DesktopPresence> desktop_;
   std::unique_ptr<WindowPresence> presence_;
   bool onAllWorkspaces_ = false;
+  bool minimiseAllowed_ = false;
   bool shown_ = false;
   bool unloaded_ = false;
   std::function<void()> unloadedHandler_;

@@ -44,7 +44,9 @@ void FormWindow::changeEvent(QEvent* event) {
     return;
   }
   Qt::WindowStates refused;
-  if (!windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) refused |= Qt::WindowMinimized;
+  if (!windowFlags().testFlag(Qt::WindowMinimizeButtonHint) && !form_.minimiseAllowed_) {
+    refused |= Qt::WindowMinimized;
+  }
   if (!windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) {
     refused |= Qt::WindowMaximized | Qt::WindowFullScreen;
   }
