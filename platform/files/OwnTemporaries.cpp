@@ -124,4 +124,13 @@ bool SetModeWherePossible(int fd, mode_t mode) {
   return errno == ENOSYS || errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP;
 }
 
+int RenameOver(const char* from, const char* to) {
+  if (::rename(from, to) == 0) return 0;
+  if (errno != EEXIST) return errno;
+  struct stat existing = {};
+  if (::lstat(to, &existing) != 0 || !S_ISREG(existing.st_mode)) return EEXIST;
+  if (::unlink(to) != 0) return errno;
+  return ::rename(from, to) == 0 ? 0 : errno;
+}
+
 }  // namespace kestrune

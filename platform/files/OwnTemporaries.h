@@ -39,4 +39,11 @@ void RemoveTemporariesOfEndedRuns(const std::string& folder, std::string_view ma
 // set for any other failure.
 bool SetModeWherePossible(int fd, mode_t mode);
 
+// Puts the finished temporary `from` in the place of `to`, as rename(2) does.
+// Some FAT drivers through FUSE refuse to rename over an existing file
+// (EEXIST); there the old regular file is removed first and the rename made
+// again, so the file is still never seen half-written, only missing for that
+// moment.  0 when done, else the errno of the failure.
+int RenameOver(const char* from, const char* to);
+
 }  // namespace kestrune

@@ -69,8 +69,8 @@ class PdfTemporary {
       return QString::fromStdString(ErrnoReason(ENOSPC));
     }
     written.close();
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
-      return QString::fromStdString(ErrnoReason(errno));
+    if (const int failure = RenameOver(temporary_.c_str(), path_.c_str())) {
+      return QString::fromStdString(ErrnoReason(failure));
     }
     temporary_.clear();
     return {};

@@ -148,9 +148,9 @@ QString ReplaceFile(const QString& path, const QByteArray& bytes, mode_t mode) {
     ok = false;
     failure = errno;
   }
-  if (ok && ::rename(temporary.c_str(), QFile::encodeName(path).constData()) != 0) {
-    ok = false;
-    failure = errno;
+  if (ok) {
+    failure = RenameOver(temporary.c_str(), QFile::encodeName(path).constData());
+    ok = failure == 0;
   }
   if (!ok) {
     ::unlink(temporary.c_str());

@@ -285,8 +285,7 @@ bool WriteFileAtomically(const std::string& given, const std::string& bytes, std
     error = std::strerror(failure);
     return false;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int failure = errno;
+  if (const int failure = RenameOver(temp.c_str(), path.c_str())) {
     if (deferred != nullptr) ::close(fd);
     ::unlink(temp.c_str());
     error = std::strerror(failure);
