@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "Workspaces.h"
+
 namespace kestrune {
 
 namespace {
@@ -22,6 +24,7 @@ class StripWindow : public QWidget {
     // round an opaque override-redirect window); it paints itself opaque.
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
+    resize(1, 1);
   }
 
   // Where the mouse stood when the strip appeared: an enter without a
@@ -61,8 +64,13 @@ DockCornerStrip::~DockCornerStrip() = default;
 
 namespace {
 
-// Off every monitor: the strip put away stays mapped here (see Hide).
-const QRect kPutAway(-100, -100, 1, 1);
+// Off every monitor, at the strip's own size: the strip put away stays
+// mapped there (see Hide).  Only moved back, it is drawn again; made 1 x 1
+// there and brought back at its size, mutter and muffin left it out of the
+// picture (mapped at its place, and not one pixel of it on the screen).
+QPoint PutAwayCorner(const QSize& size) {
+  return {-100 - size.width(), -100 - size.height()};
+}
 
 }  // namespace
 
@@ -72,7 +80,13 @@ void DockCornerStrip::ShowOver(const QRect& area) {
     return;
   }
   auto* strip = static_cast<StripWindow*>(strip_.get());
-  if (!shown_) strip->RememberMouse();
+  if (!shown_) {
+    strip->RememberMouse();
+    // Moved back from where it was put away, muffin now and then leaves
+    // the strip out of the picture (after a workspace switch): mapped anew
+    // it is drawn, wherever show-desktop does not forbid a new map.
+    if (strip->isVisible() && !ShowingDesktop()) strip->hide();
+  }
   shown_ = true;
   strip->setGeometry(area);
   strip->show();
@@ -85,7 +99,7 @@ void DockCornerStrip::ShowOver(const QRect& area) {
 // Once mapped, the strip is put away off the screen instead of unmapped.
 void DockCornerStrip::Hide() {
   shown_ = false;
-  strip_->setGeometry(kPutAway);
+  strip_->move(PutAwayCorner(strip_->size()));
   strip_->show();
 }
 
