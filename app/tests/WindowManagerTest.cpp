@@ -249,6 +249,10 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
     display_.Run("xdotool", {"mousemove", QString::number(x), QString::number(y)});
   }
 
+  // Onto the strip at the corner (originX, originY), and resting there;
+  // not into the screen's own corner pixel, which is the desktop's.
+  void MoveOntoStrip(int originX = 0, int originY = 0) { MoveMouse(originX + 3, originY + 5); }
+
   void StartWindowManager() {
     const WindowManager& manager = GetParam();
     ASSERT_TRUE(display_.Ok()) << "Xvfb did not start: " << display_.Error().toStdString();
@@ -341,7 +345,7 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
     if (i > 0) {
       ASSERT_TRUE(DockByCloseBox()) << wm << ": the close box did not dock";
     }
-    MoveMouse(0, 0);
+    MoveOntoStrip();
     if (RestoredToStay()) {
       ++exact;
     } else {
@@ -361,7 +365,7 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
       << wm << ": show-desktop lost the window: " << ShownDescription();
   EXPECT_TRUE(Restored() || WaitUntil([&] { return StripSeen(); }, 5000))
       << wm << ": under show-desktop the strip is not on the screen";
-  MoveMouse(0, 0);
+  MoveOntoStrip();
   EXPECT_TRUE(RestoredToStay()) << wm << ": the strip after show-desktop: " << Describe(main_);
   EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(); }, 5000)) << wm << ": no keyboard";
   // Show-desktop ended by the window manager brings it back as well.
@@ -406,7 +410,7 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
   display_.Run("wmctrl", {"-s", "1"});
   ASSERT_TRUE(WaitUntil([&] { return RootCardinal("_NET_CURRENT_DESKTOP") == 1; }, 10000));
   EXPECT_TRUE(Docked()) << wm << ": the strip went with the workspace";
-  MoveMouse(0, 0);
+  MoveOntoStrip();
   EXPECT_TRUE(RestoredToStay()) << wm << ": restored on workspace 1: " << Describe(main_);
   EXPECT_EQ(RootCardinal("_NET_CURRENT_DESKTOP"), 1);
 
@@ -439,7 +443,7 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
       << wm << ": the hand-off did not dock the main window: " << ShownDescription();
   EXPECT_FALSE(WaitUntil([&] { return !OuterOf(qr_).viewable; }, 1000))
       << wm << ": the QR window went with the docked main window";
-  MoveMouse(0, 0);
+  MoveOntoStrip();
   EXPECT_TRUE(RestoredToStay()) << wm << ": restored over the QR window: " << Describe(main_);
   EXPECT_TRUE(WaitUntil([&] { return Above(qr_, main_); }, 5000))
       << wm << ": the main window came back above the QR window";
@@ -475,14 +479,14 @@ TEST_P(TwoMonitorsTest, StripAndRestoreOnTheWindowsMonitor) {
   // Docked on the primary monitor's corner, and restored there.
   ASSERT_TRUE(WaitUntil([&] { return Docked(640, 0); }, 30000))
       << wm << ": not docked at the primary monitor's corner: " << ShownDescription();
-  MoveMouse(640, 0);
+  MoveOntoStrip(640, 0);
   EXPECT_TRUE(RestoredToStay(640, 0)) << wm << ": " << Describe(main_);
 
   // Moved by the user onto the left monitor: it docks and comes back there.
   display_.Run("xdotool", {"windowmove", main_, "20", "150"});
   ASSERT_TRUE(WaitUntil([&] { return OuterOf(main_).y >= 100 && OuterOf(main_).x < 100; }, 5000));
   ASSERT_TRUE(DockByCloseBox(0, 100)) << wm << ": not docked at the left monitor's corner";
-  MoveMouse(0, 100);
+  MoveOntoStrip(0, 100);
   EXPECT_TRUE(RestoredToStay(0, 100)) << wm << ": " << Describe(main_);
 
   // The left monitor unplugged while docked: the strip goes to the primary.
@@ -492,11 +496,54 @@ TEST_P(TwoMonitorsTest, StripAndRestoreOnTheWindowsMonitor) {
   display_.Run("xrandr", {"--delmonitor", "L"});
   EXPECT_TRUE(WaitUntil([&] { return Docked(640, 0); }, 10000))
       << wm << ": the strip stayed where no monitor is: " << ShownDescription();
-  MoveMouse(640, 0);
+  MoveOntoStrip(640, 0);
   EXPECT_TRUE(RestoredToStay(640, 0)) << wm << ": " << Describe(main_);
 }
 
 INSTANTIATE_TEST_SUITE_P(, TwoMonitorsTest, ::testing::Values(WindowManager{"openbox"}),
+                         [](const ::testing::TestParamInfo<WindowManager>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A desktop's panels: a 48-pixel top panel and a 40-pixel dock on the left
+// below it.  The strip stands at the corner of what they leave (not over
+// a panel's button), is seen there, and restores the window moved just
+// clear of them.
+class PanelsTest : public WindowManagerTest {};
+
+TEST_P(PanelsTest, TheStripAtTheWorkAreasCornerAndTheWindowClearOfThePanels) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  const char* wm = GetParam().name;
+  ASSERT_TRUE(display_.AddPanel(0, 0, 1280, 48));
+  ASSERT_TRUE(display_.AddPanel(0, 48, 40, 752));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const QList<int> work = Cardinals(QString(), "_NET_WORKAREA");
+        return work.size() >= 2 && work[0] == 40 && work[1] == 48;
+      },
+      10000))
+      << wm << " leaves the panels out of no work area";
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+
+  ASSERT_TRUE(WaitUntil([&] { return Docked(40, 48); }, 30000))
+      << wm << ": not docked at the work area's corner: " << ShownDescription();
+  EXPECT_TRUE(WaitUntil([&] { return StripSeen(40, 48); }, 5000))
+      << wm << ": the strip is not on the screen at the work area's corner";
+  MoveOntoStrip(40, 48);
+  auto clear = [&] {
+    const Rect rect = OuterOf(main_);
+    return rect.viewable && rect.x == 40 && rect.y == 48 && std::abs(rect.width - Px(11550)) <= 1 &&
+           std::abs(rect.height - Px(7770)) <= 1;
+  };
+  EXPECT_TRUE(WaitUntil(clear, 10000) && !WaitUntil([&] { return !clear(); }, 600))
+      << wm << ": not restored clear of the panels: " << Describe(main_);
+  ASSERT_TRUE(DockByCloseBox(40, 48));
+}
+
+INSTANTIATE_TEST_SUITE_P(, PanelsTest,
+                         ::testing::Values(WindowManager{"openbox"}, WindowManager{"mutter"},
+                                           WindowManager{"kwin_x11"}, WindowManager{"xfwm4"},
+                                           WindowManager{"marco"}),
                          [](const ::testing::TestParamInfo<WindowManager>& info) {
                            return std::string(info.param.name);
                          });

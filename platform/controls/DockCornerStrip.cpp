@@ -3,15 +3,25 @@
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <optional>
 
 #include "Workspaces.h"
 
 namespace kestrune {
 
 namespace {
+
+// How long the mouse rests on the strip before the window comes back: a
+// mouse thrown into the screen's corner crosses the strip on its way there
+// in a few milliseconds, and then the desktop's own corner (GNOME's hot
+// corner, KWin's screen edge) is what the user meant, not both.
+constexpr int kRestMs = 120;
 
 class StripWindow : public QWidget {
  public:
@@ -25,23 +35,31 @@ class StripWindow : public QWidget {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
     resize(1, 1);
+    rest_.setSingleShot(true);
+    rest_.setInterval(kRestMs);
+    connect(&rest_, &QTimer::timeout, this, [this] {
+      if (geometry().contains(last_) && last_ != desktopCorner_) mouseMoved_();
+    });
   }
 
   // Where the mouse stood when the strip appeared: an enter without a
   // movement from there is the strip coming to the mouse, not the reverse.
   void RememberMouse() { shownUnder_ = QCursor::pos(); }
+  // The screen's own corner pixel where the strip covers one: the desktop's
+  // corner, never the strip's.
+  void KeepFree(std::optional<QPoint> corner) {
+    desktopCorner_ = corner.value_or(QPoint(kNowhere, kNowhere));
+  }
 
  protected:
   // A mouse pushed into the corner enters the strip without moving over it.
-  void enterEvent(QEnterEvent* event) override {
-    if (event->globalPosition().toPoint() == shownUnder_) return;
-    mouseMoved_();
+  void enterEvent(QEnterEvent* event) override { Moved(event->globalPosition().toPoint()); }
+  void mouseMoveEvent(QMouseEvent* event) override { Moved(event->globalPosition().toPoint()); }
+  void leaveEvent(QEvent*) override {
+    shownUnder_ = QPoint(kNowhere, kNowhere);
+    rest_.stop();
   }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    if (event->globalPosition().toPoint() == shownUnder_) return;
-    mouseMoved_();
-  }
-  void leaveEvent(QEvent*) override { shownUnder_ = QPoint(-1, -1); }
+  void hideEvent(QHideEvent*) override { rest_.stop(); }
 
   // Dark with a light rim: seen on a dark desktop as on a light one.
   void paintEvent(QPaintEvent*) override {
@@ -51,8 +69,23 @@ class StripWindow : public QWidget {
   }
 
  private:
+  static constexpr int kNowhere = -1000000;
+
+  void Moved(QPoint global) {
+    if (global == shownUnder_) return;
+    last_ = global;
+    if (global == desktopCorner_) {
+      rest_.stop();
+    } else if (!rest_.isActive()) {
+      rest_.start();
+    }
+  }
+
   std::function<void()> mouseMoved_;
-  QPoint shownUnder_{-1, -1};
+  QPoint shownUnder_{kNowhere, kNowhere};
+  QPoint desktopCorner_{kNowhere, kNowhere};
+  QPoint last_{kNowhere, kNowhere};
+  QTimer rest_;
 };
 
 }  // namespace
@@ -88,6 +121,11 @@ void DockCornerStrip::ShowOver(const QRect& area) {
     if (strip->isVisible() && !ShowingDesktop()) strip->hide();
   }
   shown_ = true;
+  std::optional<QPoint> corner;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (area.contains(screen->geometry().topLeft())) corner = screen->geometry().topLeft();
+  }
+  strip->KeepFree(corner);
   strip->setGeometry(area);
   strip->show();
   strip->raise();
