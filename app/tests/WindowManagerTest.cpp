@@ -253,7 +253,9 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
   // not into the screen's own corner pixel, which is the desktop's.
   void MoveOntoStrip(int originX = 0, int originY = 0) { MoveMouse(originX + 3, originY + 5); }
 
-  void StartWindowManager() {
+  // With two workspaces, unless `workspaces` is 1 (i3 makes its own as
+  // windows go to them).
+  void StartWindowManager(int workspaces = 2) {
     const WindowManager& manager = GetParam();
     ASSERT_TRUE(display_.Ok()) << "Xvfb did not start: " << display_.Error().toStdString();
     ASSERT_TRUE(home_.isValid());
@@ -280,7 +282,7 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
     const bool ready = WaitUntil(
         [&] {
           if (!display_.Run("wmctrl", {"-m"}).isEmpty() &&
-              RootCardinal("_NET_NUMBER_OF_DESKTOPS") >= 2) {
+              RootCardinal("_NET_NUMBER_OF_DESKTOPS") >= workspaces) {
             return true;
           }
           display_.Run("wmctrl", {"-n", "2"});
@@ -544,6 +546,66 @@ INSTANTIATE_TEST_SUITE_P(, PanelsTest,
                          ::testing::Values(WindowManager{"openbox"}, WindowManager{"mutter"},
                                            WindowManager{"kwin_x11"}, WindowManager{"xfwm4"},
                                            WindowManager{"marco"}),
+                         [](const ::testing::TestParamInfo<WindowManager>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Where nothing minimises a window: no window manager at all, and i3, which
+// tiles and leaves a window asked to minimise where it is.  Docking
+// withdraws the window there, the strip (seen on the screen) brings it
+// back, and the QR window of a hand-off opens with the main window away.
+class WithoutMinimiseTest : public WindowManagerTest {};
+
+TEST_P(WithoutMinimiseTest, DockingWithdrawsAndTheStripBringsItBack) {
+  const char* wm = GetParam().name;
+  const bool none = std::string(wm) == "none";
+  if (none) {
+    ASSERT_TRUE(display_.Ok()) << "Xvfb did not start: " << display_.Error().toStdString();
+  } else {
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(1));
+  }
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  EXPECT_TRUE(WaitUntil([&] { return OuterOf(main_).viewable; }, 10000))
+      << wm << ": not shown at start: " << Describe(main_);
+
+  ASSERT_TRUE(WaitUntil([&] { return Docked(); }, 30000))
+      << wm << ": the window did not dock: " << ShownDescription();
+  EXPECT_TRUE(WaitUntil([&] { return StripSeen(); }, 5000))
+      << wm << ": the strip is not on the screen";
+  // Without a window manager nothing sends the close; with i3, twice more.
+  for (int i = 0; i < (none ? 1 : 3); ++i) {
+    if (i > 0) {
+      ASSERT_TRUE(DockByCloseBox()) << wm << ": the close box did not dock";
+    }
+    MoveOntoStrip();
+    EXPECT_TRUE(WaitUntil([&] { return OuterOf(main_).viewable; }, 10000))
+        << wm << ": the strip did not bring it back: " << Describe(main_);
+    if (none) {
+      EXPECT_TRUE(RestoredToStay()) << wm << ": " << Describe(main_);
+    }
+  }
+
+  // The hand-off: the QR window opens and the main window goes.
+  display_.Start(u"sh"_s, {"-c", "printf 0308001000032 | xclip -selection clipboard -quiet"});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return display_.Run("xclip", {"-o", "-selection", "clipboard"}) == "0308001000032";
+      },
+      10000));
+  display_.Run("xdotool", {"mousemove", "--window", main_, QString::number(Px(5400) + 20),
+                           QString::number(Px(6720) + 10), "click", "1"});
+  qr_ = display_.WaitForWindow(u"^工单号文字转二维码"_s, 10000);
+  ASSERT_FALSE(qr_.isEmpty()) << wm << ": no QR window appeared";
+  EXPECT_TRUE(WaitUntil([&] { return Docked() && OuterOf(qr_).viewable; }, 10000))
+      << wm << ": the QR window is not alone on the screen: " << ShownDescription();
+  MoveOntoStrip();
+  EXPECT_TRUE(WaitUntil([&] { return OuterOf(main_).viewable; }, 10000))
+      << wm << ": the strip did not bring it back: " << Describe(main_);
+  EXPECT_EQ(program_->state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WithoutMinimiseTest,
+                         ::testing::Values(WindowManager{"none"}, WindowManager{"i3"}),
                          [](const ::testing::TestParamInfo<WindowManager>& info) {
                            return std::string(info.param.name);
                          });

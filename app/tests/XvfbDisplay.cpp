@@ -379,6 +379,20 @@ bool XvfbDisplay::StartWindowManager(const QString& name, int timeoutMs) {
     arguments << u"--x11"_s;
   } else if (name == u"xfwm4"_s) {
     arguments << u"--compositor=off"_s;
+  } else if (name == u"i3"_s) {
+    // A configuration of its own, so that it neither asks for one nor reads
+    // the user's; i3 needs no session bus.
+    const QString config =
+        QDir(extra_.value(u"XDG_CONFIG_HOME"_s, QDir::tempPath())).filePath(u"kestrune-i3.conf"_s);
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\n") < 0) {
+      error_ = u"cannot write "_s + config;
+      return false;
+    }
+    file.close();
+    program = name;
+    arguments = {u"-c"_s, config};
   } else if (name == u"kwin_x11"_s) {
     // KWin 6 has its shortcuts, Alt+Tab among them, from a daemon of their
     // own that the Plasma desktop starts (KWin 5 from D-Bus).

@@ -61,8 +61,8 @@ class XvfbDisplay {
   QString WaitForWindow(const QString& pattern, int timeoutMs);
 
   // Starts a window manager, "openbox", "mutter", "kwin_x11", "xfwm4",
-  // "marco" or "muffin" (all but openbox under a D-Bus session of their
-  // own), and waits
+  // "marco", "muffin" (all but openbox under a D-Bus session of their
+  // own) or the tiling "i3" (with a configuration of its own), and waits
   // up to timeoutMs until it manages the screen: it owns the WM_S0
   // selection and its _NET_SUPPORTING_WM_CHECK window names itself.  One
   // that ends before that is started once more.  False (Error() says why)

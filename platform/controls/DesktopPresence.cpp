@@ -46,6 +46,13 @@ DesktopPresence::DesktopPresence(QWidget& window, DockCornerStrip& strip)
   // nothing: the screen is asked a few times a second.
   poll_.setInterval(250);
   connect(&poll_, &QTimer::timeout, this, [this] { Look(); });
+  wake_.setSingleShot(true);
+  wake_.setTimerType(Qt::PreciseTimer);
+  connect(&wake_, &QTimer::timeout, this, [this] {
+    // What the screen shows now first: the time's rule is about that.
+    Look();
+    if (presence_) presence_->TimePassed();
+  });
   settle_.setInterval(50);
   connect(&settle_, &QTimer::timeout, this, [this] { Settle(); });
 
@@ -206,6 +213,19 @@ void DesktopPresence::HideStrip() {
   strip_.Hide();
 }
 
+bool DesktopPresence::ManagesWindows() const {
+  return WindowManagerRunning();
+}
+
+std::chrono::steady_clock::time_point DesktopPresence::Now() const {
+  return std::chrono::steady_clock::now();
+}
+
+void DesktopPresence::WakeAt(std::chrono::steady_clock::time_point when) {
+  const auto delay = std::chrono::ceil<std::chrono::milliseconds>(when - Now());
+  wake_.start(std::max<std::chrono::milliseconds::rep>(0, delay.count()));
+}
+
 void DesktopPresence::StartSettling(bool activate) {
   activate_ = activate;
   askedAgain_ = false;
@@ -240,13 +260,13 @@ void DesktopPresence::Settle() {
   const std::optional<QPoint> client = ClientOnScreen(window_);
   const std::optional<QMargins> extents = FrameExtents(window_);
   if (!client) return;
-  // Not framed yet: the outer frame's place cannot be told.
-  if (placement_ == Placement::OuterFrame && !extents) return;
   if (activate_) {
     // Mapped now, this window went on top of the others: the windows kept
     // above it are its own again and go back above it, and a dialog opened
     // meanwhile stays above them all.  (The keyboard is not asked for
     // again: it was asked for with the show, and the dialog would lose it.)
+    // Window managers that put no frame round windows (i3) or none at all
+    // get there too.
     activate_ = false;
     ForEachOwned([this](QWidget& owned) {
       KeepAbove(owned, window_);
@@ -254,6 +274,13 @@ void DesktopPresence::Settle() {
     });
     if (QWidget* modal = QApplication::activeModalWidget()) modal->raise();
   }
+  if (!WindowManagerRunning()) {
+    // Nobody moves the window: where it was put, it stands.
+    settle_.stop();
+    return;
+  }
+  // Not framed yet: the outer frame's place cannot be told.
+  if (placement_ == Placement::OuterFrame && !extents) return;
   const QMargins margins = extents.value_or(QMargins());
   const bool frameChanged = margins != frame_;
   frame_ = margins;

@@ -41,6 +41,9 @@ class DesktopPresence : public QObject, public PresenceWindowSystem {
   void WithdrawWindow() override;
   void ShowStrip(const ScreenArea& area) override;
   void HideStrip() override;
+  bool ManagesWindows() const override;
+  std::chrono::steady_clock::time_point Now() const override;
+  void WakeAt(std::chrono::steady_clock::time_point when) override;
 
  private:
   bool OnScreen() const;
@@ -62,6 +65,7 @@ class DesktopPresence : public QObject, public PresenceWindowSystem {
   QTimer look_;
   QTimer poll_;
   QTimer settle_;
+  QTimer wake_;
   ScreenArea target_;
   Placement placement_ = Placement::OuterFrame;
   bool activate_ = false;

@@ -32,6 +32,10 @@ ScreenArea ClearOfPanels(ScreenArea frame, const ScreenArea& work, const ScreenA
   return frame;
 }
 
+// How long a window manager may take to minimise a window before the
+// request counts as refused.
+constexpr std::chrono::milliseconds kMinimiseRefusedAfter{1500};
+
 }  // namespace
 
 ScreenArea WindowPresence::StripOnScreen() const {
@@ -75,6 +79,7 @@ ScreenArea WindowPresence::MonitorOf(const ScreenArea& frame,
 }
 
 void WindowPresence::Show(const ScreenArea& frame, Placement placement) {
+  minimiseRefusedAt_.reset();
   monitors_ = system_.Monitors();
   if (!started_) {
     monitor_ = Primary();
@@ -122,11 +127,32 @@ void WindowPresence::Dock(const ScreenArea& strip) {
   // there, it is minimised.
   if (seenOnScreen_ || expected_ == true) {
     expected_ = false;
+    if (!system_.ManagesWindows()) {
+      system_.WithdrawWindow();
+      return;
+    }
     system_.MinimiseWindow();
+    minimiseRefusedAt_ = system_.Now() + kMinimiseRefusedAfter;
+    system_.WakeAt(*minimiseRefusedAt_);
   }
 }
 
+void WindowPresence::TimePassed() {
+  if (!minimiseRefusedAt_) return;
+  if (system_.Now() < *minimiseRefusedAt_) {
+    // Woken early (a timer's slack): not yet.
+    system_.WakeAt(*minimiseRefusedAt_);
+    return;
+  }
+  minimiseRefusedAt_.reset();
+  if (state_ != State::Docked || !seenOnScreen_) return;
+  // Still on the screen: the window manager does not minimise.
+  expected_ = false;
+  system_.WithdrawWindow();
+}
+
 void WindowPresence::Hide() {
+  minimiseRefusedAt_.reset();
   state_ = State::Hidden;
   system_.HideStrip();
   if (seenOnScreen_ || expected_ == true) {

@@ -23,6 +23,11 @@
 // window manager: the window hidden while shown docks it (never lost: the
 // strip stays); the window back on screen while docked restores it.
 //
+// Docking minimises the window.  Without a window manager, or under one
+// that leaves a window asked to minimise on the screen (i3 and other tiling
+// ones), nothing would: there the window is withdrawn, off the screen and
+// out of the window list, and the strip alone brings it back.
+//
 // Areas are in pixels.  The form's areas are relative to the top-left
 // corner of the window's monitor; the window system's are relative to the
 // whole screen.  The desktop's panels are kept clear: the strip stands at
@@ -30,6 +35,7 @@
 // dock), and a window shown where a panel would cover it is moved into the
 // work area, as little as that takes.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -74,6 +80,13 @@ class PresenceWindowSystem {
   virtual void WithdrawWindow() = 0;
   virtual void ShowStrip(const ScreenArea& area) = 0;
   virtual void HideStrip() = 0;
+  // Whether a window manager manages the windows: without one nothing
+  // minimises a window.
+  virtual bool ManagesWindows() const { return true; }
+  // The clock the model goes by, and a call to WindowPresence::TimePassed
+  // asked for once it reads `when` (a later request replaces it).
+  virtual std::chrono::steady_clock::time_point Now() const = 0;
+  virtual void WakeAt(std::chrono::steady_clock::time_point when) = 0;
 };
 
 class WindowPresence {
@@ -103,6 +116,8 @@ class WindowPresence {
   // What the window system reports.
   void WindowSeen(bool onScreen);
   void MonitorsChanged();
+  // The time asked for through WakeAt has come (or a later one).
+  void TimePassed();
 
   State CurrentState() const { return state_; }
   // The monitor the window belongs to: where it was shown or docked last.
@@ -130,6 +145,9 @@ class WindowPresence {
   // What the screen will show once the last request has been carried out;
   // empty when nothing is on its way.
   std::optional<bool> expected_;
+  // A minimise asked for and not carried out by then is refused (a tiling
+  // window manager, or none at all): the window is withdrawn instead.
+  std::optional<std::chrono::steady_clock::time_point> minimiseRefusedAt_;
 };
 
 }  // namespace kestrune

@@ -146,6 +146,19 @@ void EndShowingDesktop() {
   xcb_flush(connection);
 }
 
+bool WindowManagerRunning() {
+  xcb_connection_t* connection = X11Connection();
+  if (!connection) return true;
+  const xcb_atom_t selection = Atom(connection, "WM_S0");
+  if (selection == XCB_ATOM_NONE) return true;
+  xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+      connection, xcb_get_selection_owner(connection, selection), nullptr);
+  if (!reply) return true;
+  const bool owned = reply->owner != XCB_WINDOW_NONE;
+  std::free(reply);
+  return owned;
+}
+
 bool ViewableOnScreen(QWidget& window) {
   xcb_connection_t* connection = X11Connection();
   if (!connection) return true;

@@ -28,6 +28,10 @@ void EndShowingDesktop();
 // always false off X11.
 bool ShowingDesktop();
 
+// True while a window manager manages the screen (it owns WM_S0); always
+// true off X11.
+bool WindowManagerRunning();
+
 // True when the screen shows `window`: mapped inside a mapped frame, and
 // neither iconic nor hidden for the window manager; always true off X11.
 bool ViewableOnScreen(QWidget& window);

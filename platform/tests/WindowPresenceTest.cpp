@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,12 @@ class FakeWindowManager : public PresenceWindowSystem {
   bool hiddenByShowDesktop = false;
   std::optional<ScreenArea> strip;
   int minimiseRequests = 0;
+  // No window manager at all; or one that leaves a window asked to
+  // minimise where it is (a tiling one).
+  bool managing = true;
+  bool refusesMinimise = false;
+  std::chrono::steady_clock::time_point now{};
+  std::optional<std::chrono::steady_clock::time_point> wakeAt;
   WindowPresence* presence = nullptr;
 
   bool OnScreen() const { return mapped && !minimised && !hiddenByShowDesktop; }
@@ -66,9 +73,10 @@ class FakeWindowManager : public PresenceWindowSystem {
   }
   void PlaceWindow(const ScreenArea& area) override { frame = area; }
   void MinimiseWindow() override {
+    ++minimiseRequests;
+    if (!managing || refusesMinimise) return;
     minimised = true;
     focused = false;
-    ++minimiseRequests;
   }
   void WithdrawWindow() override {
     mapped = false;
@@ -76,6 +84,19 @@ class FakeWindowManager : public PresenceWindowSystem {
   }
   void ShowStrip(const ScreenArea& area) override { strip = area; }
   void HideStrip() override { strip.reset(); }
+  bool ManagesWindows() const override { return managing; }
+  std::chrono::steady_clock::time_point Now() const override { return now; }
+  void WakeAt(std::chrono::steady_clock::time_point when) override { wakeAt = when; }
+
+  // Time goes by: what the screen shows is reported, then the time.
+  void Later(std::chrono::milliseconds time) {
+    now += time;
+    Report();
+    if (wakeAt && *wakeAt <= now) {
+      wakeAt.reset();
+      presence->TimePassed();
+    }
+  }
 };
 
 enum class Step {
@@ -93,6 +114,11 @@ enum class Step {
   UserMovesLeft,
   TwoMonitors,  // kLeft and kRight plugged in, kRight primary
   UnplugLeft,
+  NoManager,     // nothing manages the windows
+  Tiling,        // a window manager that does not minimise (i3)
+  Later,         // two seconds go by
+  Moment,        // a tenth of a second goes by
+  EarlyWake,     // the wake-up comes before the time asked for
   TopBar,        // GNOME's 32-pixel top bar
   DockAndPanel,  // a 48-pixel dock on the left, a 40-pixel panel on top
   Unload,
@@ -187,6 +213,22 @@ class Harness {
       case S::UnplugLeft:
         wm.monitors = {kRight};
         presence_.MonitorsChanged();
+        break;
+      case S::NoManager:
+        wm.managing = false;
+        break;
+      case S::Tiling:
+        wm.refusesMinimise = true;
+        break;
+      case S::Later:
+        wm.Later(std::chrono::seconds(2));
+        break;
+      case S::EarlyWake:
+        wm.wakeAt.reset();
+        presence_.TimePassed();
+        break;
+      case S::Moment:
+        wm.Later(std::chrono::milliseconds(100));
         break;
       case S::TopBar:
         wm.work = {0, 32, kWide.width, kWide.height - 32};
@@ -349,6 +391,38 @@ TEST(WindowPresenceTest, PanelsKeepTheirPart) {
       {"a panel come while docked moves the strip",
        {S::Start, S::Settle, S::Dock, S::Settle, S::TopBar},
        {State::Docked, false, true, kStrip.MovedBy(0, 32)}},
+  };
+  for (const Row& row : rows) Check(row);
+}
+
+// Where nothing minimises a window, docking withdraws it: off the screen
+// and out of the window list, with the strip to bring it back.
+TEST(WindowPresenceTest, WhereNothingMinimises) {
+  const Row rows[] = {
+      {"without a window manager the dock withdraws it",
+       {S::NoManager, S::Start, S::Settle, S::Dock, S::Settle},
+       {State::Docked, false, false, kStrip}},
+      {"without a window manager the strip brings it back",
+       {S::NoManager, S::Start, S::Settle, S::Dock, S::Settle, S::TouchStrip, S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"a tiling manager leaves it shown a moment: not yet refused",
+       {S::Tiling, S::Start, S::Settle, S::Dock, S::Settle, S::Moment},
+       {State::Docked, true, true, kStrip}},
+      {"a tiling manager that never minimises: withdrawn",
+       {S::Tiling, S::Start, S::Settle, S::Dock, S::Settle, S::Later},
+       {State::Docked, false, false, kStrip}},
+      {"withdrawn there, the strip brings it back",
+       {S::Tiling, S::Start, S::Settle, S::Dock, S::Settle, S::Later, S::TouchStrip, S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"restored before the time ran out, it stays shown",
+       {S::Tiling, S::Start, S::Settle, S::Dock, S::Settle, S::TouchStrip, S::Settle, S::Later},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"woken a moment early, it waits for the time it asked for",
+       {S::Tiling, S::Start, S::Settle, S::Dock, S::Settle, S::EarlyWake, S::Later},
+       {State::Docked, false, false, kStrip}},
+      {"a minimise carried out in time is no refusal",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::Later},
+       {State::Docked, false, true, kStrip}},
   };
   for (const Row& row : rows) Check(row);
 }
