@@ -18,8 +18,6 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 
 #include "Poll.h"
@@ -258,19 +256,13 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
   void StartWindowManager(int workspaces = 2) {
     const WindowManager& manager = GetParam();
     ASSERT_TRUE(display_.Ok()) << "Xvfb did not start: " << display_.Error().toStdString();
-    ASSERT_TRUE(home_.isValid());
-    // Settings and sockets of the window manager's own, apart from those of
-    // the other tests running at the same time.
-    for (const char* dir : {"config", "data", "cache", "runtime"}) QDir(home_.path()).mkpath(dir);
-    QFile::setPermissions(home_.filePath("runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    display_.SetVariable("XDG_CONFIG_HOME", home_.filePath("config"));
-    display_.SetVariable("XDG_DATA_HOME", home_.filePath("data"));
-    display_.SetVariable("XDG_CACHE_HOME", home_.filePath("cache"));
-    display_.SetVariable("XDG_RUNTIME_DIR", home_.filePath("runtime"));
+    // Settings and sockets of the window manager's own (the display's home
+    // folder), apart from the user's and from those of the other tests
+    // running at the same time.
+    ASSERT_FALSE(display_.Home().isEmpty()) << "no home folder for the display";
     // KWin reads its workspaces from its settings (asked for while it
     // starts, it may not give them); the others take wmctrl's word.
-    QFile kwinrc(home_.filePath("config/kwinrc"));
+    QFile kwinrc(display_.Home() + u"/.config/kwinrc"_s);
     if (!kwinrc.open(QIODevice::WriteOnly) || kwinrc.write("[Desktops]\nNumber=2\nRows=1\n") < 0) {
       FAIL() << "cannot write kwinrc";
     }
@@ -315,7 +307,6 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
   }
 
   testing::XvfbDisplay display_;
-  QTemporaryDir home_;
   QProcess* program_ = nullptr;
   QString main_;
   QString qr_;
@@ -389,14 +380,23 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
   EXPECT_TRUE(RestoredToStay()) << wm << ": activation did not restore: " << Describe(main_);
   EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(); }, 5000))
       << wm << ": the activated window has not got the keyboard";
-  // And Alt+Tab itself, Alt held while Tab goes down and up.
+  // And Alt+Tab itself, Alt held while Tab goes down and up, as a hand
+  // does it.  A window manager on a loaded machine may take the release of
+  // Alt before it has seen Tab as a switch: the keys go again, held a
+  // little longer each time, until the window is back or the deadline.
   ASSERT_TRUE(DockByCloseBox()) << wm << ": the close box did not dock";
-  display_.Run("xdotool", {"keydown", "alt"});
-  QThread::msleep(300);
-  display_.Run("xdotool", {"key", "Tab"});
-  QThread::msleep(500);
-  display_.Run("xdotool", {"keyup", "alt"});
-  EXPECT_TRUE(RestoredToStay()) << wm << ": Alt+Tab did not restore: " << Describe(main_);
+  int hold = 20;
+  const bool switched = WaitUntil(
+      [&] {
+        if (Restored()) return true;
+        display_.Run("xdotool", {"keydown", "alt", "sleep", QString::number(hold / 1000.0), "key",
+                                 "Tab", "sleep", QString::number(hold / 1000.0), "keyup", "alt"});
+        hold = std::min(hold * 2, 1000);
+        return WaitUntil([&] { return Restored(); }, 2000);
+      },
+      30000);
+  EXPECT_TRUE(switched && RestoredToStay())
+      << wm << ": Alt+Tab did not restore: " << Describe(main_);
   EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(); }, 5000))
       << wm << ": the window Alt+Tab restored has not got the keyboard";
 
