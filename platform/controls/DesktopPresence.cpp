@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesktopPresence.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 
 #include "DockCornerStrip.h"
 #include "KeepAbove.h"
@@ -42,10 +45,9 @@ DesktopPresence::DesktopPresence(QWidget& window, DockCornerStrip& strip)
   look_.setSingleShot(true);
   look_.setInterval(0);
   connect(&look_, &QTimer::timeout, this, [this] { Look(); });
-  // Openbox's show-desktop unmaps the frame alone, which tells the window
-  // nothing: the screen is asked a few times a second.
-  poll_.setInterval(250);
-  connect(&poll_, &QTimer::timeout, this, [this] { Look(); });
+  if (OnX11()) qApp->installNativeEventFilter(this);
+  // The keyboard gone to another program, or back (KWin's show-desktop).
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { LookAgain(); });
   wake_.setSingleShot(true);
   wake_.setTimerType(Qt::PreciseTimer);
   connect(&wake_, &QTimer::timeout, this, [this] {
@@ -75,6 +77,96 @@ DesktopPresence::DesktopPresence(QWidget& window, DockCornerStrip& strip)
   connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, monitorsChanged);
 }
 
+DesktopPresence::~DesktopPresence() {
+  if (qApp) qApp->removeNativeEventFilter(this);
+}
+
+void DesktopPresence::WatchFrameAndRoot() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  root_ = root;
+  if (!rootWatched_) {
+    // Added to what Qt selects on the root already.
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, root), nullptr);
+    if (attributes) {
+      const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+      std::free(attributes);
+      xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+      rootWatched_ = true;
+    }
+  }
+  // The frame: the window's ancestor just below the root.
+  xcb_window_t frame = 0;
+  if (window_.isVisible()) {
+    xcb_window_t at = static_cast<xcb_window_t>(window_.winId());
+    for (int depth = 0; depth < 8; ++depth) {
+      xcb_query_tree_reply_t* tree =
+          xcb_query_tree_reply(connection, xcb_query_tree(connection, at), nullptr);
+      if (!tree) break;
+      const xcb_window_t parent = tree->parent;
+      std::free(tree);
+      if (parent == root || parent == XCB_WINDOW_NONE) break;
+      at = parent;
+    }
+    if (at != static_cast<xcb_window_t>(window_.winId())) frame = at;
+  }
+  if (frame == watchedFrame_) return;
+  watchedFrame_ = frame;
+  if (frame == 0) return;
+  const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection, frame, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(connection);
+}
+
+bool DesktopPresence::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t" || !presence_) return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  const auto window = static_cast<xcb_window_t>(window_.winId());
+  switch (event->response_type & 0x7F) {
+    case XCB_MAP_NOTIFY: {
+      const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+      if (map->window == window || (watchedFrame_ && map->window == watchedFrame_)) LookAgain();
+      break;
+    }
+    case XCB_UNMAP_NOTIFY: {
+      const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+      if (unmap->window == window || (watchedFrame_ && unmap->window == watchedFrame_)) {
+        LookAgain();
+      }
+      break;
+    }
+    case XCB_REPARENT_NOTIFY: {
+      const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+      if (reparent->window == window) LookAgain();
+      break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+      if (watchedFrame_ && destroyed->window == watchedFrame_) {
+        watchedFrame_ = 0;
+        LookAgain();
+      }
+      break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+      // WM_STATE and _NET_WM_STATE of the window (minimised, hidden), and
+      // the root's _NET_SHOWING_DESKTOP and _NET_ACTIVE_WINDOW: any change
+      // of the window's or the root's is looked at (they are rare).
+      const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (property->window == window || (root_ && property->window == root_)) {
+        LookAgain();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return false;
+}
+
 void DesktopPresence::LookAgain() {
   if (!look_.isActive()) look_.start();
 }
@@ -97,11 +189,7 @@ bool DesktopPresence::OnScreen() const {
 
 void DesktopPresence::Look() {
   if (!presence_) return;
-  if (presence_->CurrentState() == WindowPresence::State::Hidden) {
-    poll_.stop();
-  } else if (OnX11() && !poll_.isActive()) {
-    poll_.start();
-  }
+  if (OnX11()) WatchFrameAndRoot();
   const bool seen = OnScreen();
   if (reported_ && seen == seen_) return;
   reported_ = true;
