@@ -415,6 +415,14 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
   MoveOntoStrip();
   EXPECT_TRUE(RestoredToStay()) << wm << ": restored on workspace 1: " << Describe(main_);
   EXPECT_EQ(RootCardinal("_NET_CURRENT_DESKTOP"), 1);
+  // Still on every workspace, not pinned to the one it came back on.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const QList<int> on = Cardinals(main_, "_NET_WM_DESKTOP");
+        return on.size() == 1 && on[0] == -1;
+      },
+      5000))
+      << wm << ": restored on workspace 1, the window is on that one alone";
 
   // A hand-off: the clipboard's text shown by the QR window on the
   // workspace in use; the main window docks, the QR window stays; back from

@@ -356,6 +356,9 @@ void DesktopPresence::Settle() {
     // Window managers that put no frame round windows (i3) or none at all
     // get there too.
     activate_ = false;
+    // Brought back on another workspace, marco moves the window to that
+    // one: it is asked to be on every workspace again.
+    if (sticky_) ShowOnAllWorkspaces(window_);
     ForEachOwned([this](QWidget& owned) {
       KeepAbove(owned, window_);
       owned.raise();
