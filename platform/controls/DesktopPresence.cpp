@@ -35,8 +35,6 @@ constexpr auto kSettleTime = std::chrono::seconds(3);
 // window managers place a window anew a moment after mapping it.
 constexpr int kSettledLooks = 4;
 constexpr int kMostMoves = 10;
-// How long a window asked to show may stay off the screen before it is asked again.
-constexpr auto kAskAgainAfter = std::chrono::milliseconds(1000);
 
 }  // namespace
 
@@ -171,20 +169,26 @@ void DesktopPresence::LookAgain() {
   if (!look_.isActive()) look_.start();
 }
 
-bool DesktopPresence::OnScreen() const {
-  if (!window_.isVisible()) return false;
+WindowReport DesktopPresence::Report() const {
+  WindowReport report;
+  report.mapped = report.viewable = window_.isVisible();
+  report.iconic = window_.isMinimized();
   // On X11 the server's word: Qt takes the window for shown as soon as it
   // asked, and for minimised before the window manager has done it.
-  if (OnX11()) {
-    if (!ViewableOnScreen(window_)) return false;
-    // KWin leaves a window kept on top on the shown desktop, but takes the
-    // keyboard from it: unless the user has gone back to one of the
-    // program's windows (this one, or a dialog open over it), it counts as
-    // put away with the rest, so that the strip stands in for it and brings
-    // it back with the keyboard.
-    return QApplication::activeWindow() != nullptr || !ShowingDesktop();
+  if (const std::optional<WindowMapState> state = ReadMapState(window_);
+      state && window_.isVisible()) {
+    report.mapped = state->mapped;
+    report.viewable = state->viewable;
+    report.iconic = state->iconic;
+    report.hidden = state->hidden;
+    report.showingDesktop = ShowingDesktop();
+    report.programActive = QApplication::activeWindow() != nullptr;
   }
-  return !window_.isMinimized();
+  return report;
+}
+
+bool DesktopPresence::OnScreen() const {
+  return WindowPresence::OnScreen(Report());
 }
 
 void DesktopPresence::Look() {
@@ -316,7 +320,6 @@ void DesktopPresence::WakeAt(std::chrono::steady_clock::time_point when) {
 
 void DesktopPresence::StartSettling(bool activate) {
   activate_ = activate;
-  askedAgain_ = false;
   settledLooks_ = 0;
   moves_ = 0;
   settleDeadline_ = std::chrono::steady_clock::now() + kSettleTime;
@@ -333,18 +336,8 @@ void DesktopPresence::Settle() {
     settle_.stop();
     return;
   }
-  if (!ViewableOnScreen(window_)) {
-    // Shown, minimised and shown again before the window manager had taken
-    // the window at all, the last request can be lost: asked once more.
-    if (activate_ && !askedAgain_ &&
-        std::chrono::steady_clock::now() > settleDeadline_ - kSettleTime + kAskAgainAfter) {
-      askedAgain_ = true;
-      window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
-      window_.show();
-      ActivateAsTaskBar(window_);
-    }
-    return;
-  }
+  // Not on the screen yet: the model asks again if need be.
+  if (!ViewableOnScreen(window_)) return;
   const std::optional<QPoint> client = ClientOnScreen(window_);
   const std::optional<QMargins> extents = FrameExtents(window_);
   if (!client) return;

@@ -55,6 +55,7 @@ class DesktopPresence : public QObject,
   void WakeAt(std::chrono::steady_clock::time_point when) override;
 
  private:
+  WindowReport Report() const;
   bool OnScreen() const;
   void Look();
   void Resize(const ScreenArea& area, Placement placement);
@@ -84,7 +85,6 @@ class DesktopPresence : public QObject,
   ScreenArea target_;
   Placement placement_ = Placement::OuterFrame;
   bool activate_ = false;
-  bool askedAgain_ = false;
   int settledLooks_ = 0;
   int moves_ = 0;
   std::chrono::steady_clock::time_point settleDeadline_;

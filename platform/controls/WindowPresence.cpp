@@ -35,8 +35,16 @@ ScreenArea ClearOfPanels(ScreenArea frame, const ScreenArea& work, const ScreenA
 // How long a window manager may take to minimise a window before the
 // request counts as refused.
 constexpr std::chrono::milliseconds kMinimiseRefusedAfter{1500};
+// How long a window asked to show may stay off the screen before it is
+// asked again.
+constexpr std::chrono::milliseconds kAskAgainAfter{1000};
 
 }  // namespace
+
+bool WindowPresence::OnScreen(const WindowReport& report) {
+  if (!report.mapped || !report.viewable || report.iconic || report.hidden) return false;
+  return report.programActive || !report.showingDesktop;
+}
 
 ScreenArea WindowPresence::StripOnScreen() const {
   const ScreenArea work = system_.WorkArea(monitor_);
@@ -98,7 +106,13 @@ void WindowPresence::Show(const ScreenArea& frame, Placement placement) {
   } else {
     expected_ = true;
   }
+  placement_ = placement;
   system_.ShowWindow(FrameOnScreen(frame), placement);
+  askAgainAt_.reset();
+  if (!seenOnScreen_) {
+    askAgainAt_ = system_.Now() + kAskAgainAfter;
+    system_.WakeAt(*askAgainAt_);
+  }
 }
 
 void WindowPresence::Place(const ScreenArea& frame) {
@@ -112,6 +126,7 @@ void WindowPresence::Place(const ScreenArea& frame) {
 }
 
 void WindowPresence::Dock(const ScreenArea& strip) {
+  askAgainAt_.reset();
   monitors_ = system_.Monitors();
   if (!started_) {
     monitor_ = Primary();
@@ -138,6 +153,18 @@ void WindowPresence::Dock(const ScreenArea& strip) {
 }
 
 void WindowPresence::TimePassed() {
+  if (askAgainAt_) {
+    if (system_.Now() < *askAgainAt_) {
+      system_.WakeAt(*askAgainAt_);
+      return;
+    }
+    askAgainAt_.reset();
+    // Still off the screen: the request is asked for once more.
+    if (state_ == State::Shown && !seenOnScreen_) {
+      system_.ShowWindow(FrameOnScreen(frame_), placement_);
+    }
+    return;
+  }
   if (!minimiseRefusedAt_) return;
   if (system_.Now() < *minimiseRefusedAt_) {
     // Woken early (a timer's slack): not yet.
@@ -153,6 +180,7 @@ void WindowPresence::TimePassed() {
 
 void WindowPresence::Hide() {
   minimiseRefusedAt_.reset();
+  askAgainAt_.reset();
   state_ = State::Hidden;
   system_.HideStrip();
   if (seenOnScreen_ || expected_ == true) {

@@ -56,6 +56,18 @@ struct ScreenArea {
   bool operator==(const ScreenArea&) const = default;
 };
 
+// What the window system reads off the screen about the window, as it is;
+// what that means for the user is the model's to say (WindowPresence::
+// OnScreen).
+struct WindowReport {
+  bool mapped = false;          // the window itself is mapped
+  bool viewable = false;        // mapped, and so is every window round it (the frame)
+  bool iconic = false;          // the window manager has it minimised (WM_STATE)
+  bool hidden = false;          // the window manager hides it (_NET_WM_STATE_HIDDEN)
+  bool showingDesktop = false;  // the window manager shows the desktop
+  bool programActive = false;   // one of the program's windows has the keyboard
+};
+
 class PresenceWindowSystem {
  public:
   virtual ~PresenceWindowSystem() = default;
@@ -113,8 +125,19 @@ class WindowPresence {
   void Dock(const ScreenArea& strip);
   void Hide();
 
-  // What the window system reports.
+  // What the window system reports: the screen as read (WindowReported, for
+  // the rules below), or already told as on or off the screen.
+  void WindowReported(const WindowReport& report) { WindowSeen(OnScreen(report)); }
   void WindowSeen(bool onScreen);
+  // Whether a window so reported is on the screen for the user:
+  //  - mutter keeps a minimised window mapped, iconic and hidden: off;
+  //  - openbox's show-desktop unmaps the frame alone, so the window is
+  //    mapped and not viewable: off;
+  //  - KWin 6 leaves an always-on-top window shown during show-desktop but
+  //    takes the keyboard from it: off, unless the user has gone back to
+  //    one of the program's windows (this one, or a dialog over it), so
+  //    that the strip stands in for it and brings it back with the keyboard.
+  static bool OnScreen(const WindowReport& report);
   void MonitorsChanged();
   // The time asked for through WakeAt has come (or a later one).
   void TimePassed();
@@ -148,6 +171,11 @@ class WindowPresence {
   // A minimise asked for and not carried out by then is refused (a tiling
   // window manager, or none at all): the window is withdrawn instead.
   std::optional<std::chrono::steady_clock::time_point> minimiseRefusedAt_;
+  // A show not carried out by then is asked for once more: shown,
+  // minimised and shown again before the window manager had taken the
+  // window at all, the last request can be lost.
+  std::optional<std::chrono::steady_clock::time_point> askAgainAt_;
+  Placement placement_ = Placement::OuterFrame;
 };
 
 }  // namespace kestrune

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@ class FakeWindowManager : public PresenceWindowSystem {
   std::chrono::steady_clock::time_point now{};
   std::optional<std::chrono::steady_clock::time_point> wakeAt;
   WindowPresence* presence = nullptr;
+  std::function<void()> onShow;
 
   bool OnScreen() const { return mapped && !minimised && !hiddenByShowDesktop; }
   // In the list Alt+Tab and the task bar go through.
@@ -64,6 +66,7 @@ class FakeWindowManager : public PresenceWindowSystem {
   ScreenArea WindowFrame() const override { return frame; }
   void KeepOnEveryWorkspace() override { sticky = true; }
   void ShowWindow(const ScreenArea& area, Placement) override {
+    if (onShow) onShow();
     mapped = true;
     minimised = false;
     showingDesktop = false;
@@ -425,6 +428,69 @@ TEST(WindowPresenceTest, WhereNothingMinimises) {
        {State::Docked, false, true, kStrip}},
   };
   for (const Row& row : rows) Check(row);
+}
+
+// What the screen shows, as the window system reads it, and what that means
+// for the user: each row a rule learned from a window manager.
+TEST(WindowPresenceTest, WhatTheScreenShows) {
+  struct Case {
+    const char* name;
+    WindowReport report;
+    bool onScreen;
+  };
+  const Case cases[] = {
+      {"mapped and viewable", {true, true, false, false, false, false}, true},
+      {"unmapped (minimised by most, withdrawn)",
+       {false, false, false, false, false, false},
+       false},
+      {"mutter keeps a minimised window mapped: iconic",
+       {true, true, true, false, false, false},
+       false},
+      {"and hidden", {true, true, false, true, false, false}, false},
+      {"openbox's show-desktop unmaps the frame alone",
+       {true, false, false, false, true, false},
+       false},
+      {"KWin 6 keeps it shown during show-desktop and takes the keyboard",
+       {true, true, false, false, true, false},
+       false},
+      {"during show-desktop the user went back to one of the program's windows",
+       {true, true, false, false, true, true},
+       true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WindowPresence::OnScreen(c.report), c.onScreen) << c.name;
+  }
+}
+
+// A show the window manager lost (shown, minimised and shown again before
+// it had taken the window) is asked for once more.
+TEST(WindowPresenceTest, AShowNotCarriedOutIsAskedAgain) {
+  Harness harness;
+  FakeWindowManager& wm = harness.wm;
+  harness.Run(S::Start);
+  harness.Run(S::Settle);
+  harness.Run(S::Dock);
+  harness.Run(S::Settle);
+  harness.Run(S::TouchStrip);
+  // Lost: the window manager did not carry it out.
+  wm.mapped = true;
+  wm.minimised = true;
+  wm.focused = false;
+  harness.Run(S::Settle);
+  harness.Run(S::Moment);
+  EXPECT_FALSE(wm.OnScreen()) << "asked again too soon";
+  harness.Run(S::Later);
+  EXPECT_TRUE(wm.OnScreen()) << "not asked again";
+  EXPECT_EQ(Text(wm.frame), Text(kRestored));
+  EXPECT_TRUE(wm.focused);
+  // Carried out in time, it is not asked again.
+  int shows = 0;
+  Harness other;
+  other.Run(S::Start);
+  other.Run(S::Settle);
+  other.wm.onShow = [&] { ++shows; };
+  other.Run(S::Later);
+  EXPECT_EQ(shows, 0);
 }
 
 TEST(WindowPresenceTest, Monitors) {
