@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "Poll.h"
@@ -135,7 +137,15 @@ void EndGroup(QProcess& process) {
 
 XvfbDisplay::XvfbDisplay() : XvfbDisplay(Screen{}) {}
 
-XvfbDisplay::XvfbDisplay(const Screen& screen) {
+XvfbDisplay::XvfbDisplay(const Screen& screen)
+    : home_(std::make_unique<QTemporaryDir>(QDir::temp().filePath(u"kestrune-home-XXXXXX"_s))) {
+  if (home_->isValid()) {
+    for (const char* dir : {".config", ".local/share", ".cache", ".local/state", ".run"}) {
+      QDir(home_->path()).mkpath(QString::fromLatin1(dir));
+    }
+    QFile::setPermissions(home_->filePath(u".run"_s),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
   const int offset = static_cast<int>(::getpid() % kNumbers);
   int tried = 0;
   for (int i = 0; i < kNumbers && tried < kAttempts; ++i) {
@@ -193,7 +203,59 @@ bool XvfbDisplay::StartServer(int number, const Screen& screen) {
   return false;
 }
 
+bool XvfbDisplay::AddPanel(int x, int y, int width, int height) {
+  if (!Ok()) return false;
+  if (!panels_) {
+    panels_ = xcb_connect(name_.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(panels_) != 0) {
+      xcb_disconnect(panels_);
+      panels_ = nullptr;
+      return false;
+    }
+  }
+  auto atom = [this](const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        panels_, xcb_intern_atom(panels_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return found;
+  };
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(panels_)).data;
+  const xcb_window_t panel = xcb_generate_id(panels_);
+  const std::uint32_t values[] = {0x808080};
+  xcb_create_window(panels_, XCB_COPY_FROM_PARENT, panel, screen->root,
+                    static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                    static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
+  const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+  xcb_change_property(panels_, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_WINDOW_TYPE"),
+                      XCB_ATOM_ATOM, 32, 1, &dock);
+  // left, right, top, bottom, then where along its edge each one runs.
+  std::uint32_t strut[12] = {};
+  const auto last = [](int from, int length) {
+    return static_cast<std::uint32_t>(from + length - 1);
+  };
+  if (width >= height) {
+    strut[2] = static_cast<std::uint32_t>(y + height);
+    strut[8] = static_cast<std::uint32_t>(x);
+    strut[9] = last(x, width);
+  } else {
+    strut[0] = static_cast<std::uint32_t>(x + width);
+    strut[4] = static_cast<std::uint32_t>(y);
+    strut[5] = last(y, height);
+  }
+  xcb_change_property(panels_, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_STRUT_PARTIAL"),
+                      XCB_ATOM_CARDINAL, 32, 12, strut);
+  xcb_change_property(panels_, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_STRUT"),
+                      XCB_ATOM_CARDINAL, 32, 4, strut);
+  xcb_map_window(panels_, panel);
+  xcb_flush(panels_);
+  return true;
+}
+
 XvfbDisplay::~XvfbDisplay() {
+  if (panels_) xcb_disconnect(panels_);
   // Each program leads a process group of its own, so what it started
   // (a window manager under its D-Bus session) ends with it.
   for (auto& process : started_) EndGroup(*process);
@@ -207,6 +269,10 @@ XvfbDisplay::~XvfbDisplay() {
   }
 }
 
+QString XvfbDisplay::Home() const {
+  return home_ && home_->isValid() ? home_->path() : QString();
+}
+
 QProcessEnvironment XvfbDisplay::Environment() const {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   // Never the caller's display, nor its credentials for one.
@@ -214,11 +280,14 @@ QProcessEnvironment XvfbDisplay::Environment() const {
   env.remove(u"XAUTHORITY"_s);
   env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
   env.remove(u"WAYLAND_DISPLAY"_s);
-  if (env.value(u"XDG_RUNTIME_DIR"_s).isEmpty()) {
-    const QString runtime = QDir::temp().filePath(u"kestrune-test-runtime"_s);
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+  const QString home = Home();
+  if (!home.isEmpty()) {
+    env.insert(u"HOME"_s, home);
+    env.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
+    env.insert(u"XDG_DATA_HOME"_s, home + u"/.local/share"_s);
+    env.insert(u"XDG_CACHE_HOME"_s, home + u"/.cache"_s);
+    env.insert(u"XDG_STATE_HOME"_s, home + u"/.local/state"_s);
+    env.insert(u"XDG_RUNTIME_DIR"_s, home + u"/.run"_s);
   }
   for (const QString& name : extra_.keys()) env.insert(name, extra_.value(name));
   return env;
@@ -325,6 +394,20 @@ bool XvfbDisplay::StartWindowManager(const QString& name, int timeoutMs) {
     arguments << u"--x11"_s;
   } else if (name == u"xfwm4"_s) {
     arguments << u"--compositor=off"_s;
+  } else if (name == u"i3"_s) {
+    // A configuration of its own, so that it neither asks for one nor reads
+    // the user's; i3 needs no session bus.
+    const QString config =
+        QDir(extra_.value(u"XDG_CONFIG_HOME"_s, QDir::tempPath())).filePath(u"kestrune-i3.conf"_s);
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\n") < 0) {
+      error_ = u"cannot write "_s + config;
+      return false;
+    }
+    file.close();
+    program = name;
+    arguments = {u"-c"_s, config};
   } else if (name == u"kwin_x11"_s) {
     // KWin 6 has its shortcuts, Alt+Tab among them, from a daemon of their
     // own that the Plasma desktop starts (KWin 5 from D-Bus).

@@ -13,7 +13,47 @@ int Overlap(const ScreenArea& a, const ScreenArea& b) {
   return width > 0 && height > 0 ? width * height : 0;
 }
 
+// `frame` moved the least that takes it off the panels of `monitor`: the
+// edges where `work` stops short of the monitor's.  Off the screen's own
+// edge it stays where it was put.  Where it cannot fit, its top-left corner
+// stays clear.
+ScreenArea ClearOfPanels(ScreenArea frame, const ScreenArea& work, const ScreenArea& monitor) {
+  if (work.width <= 0 || work.height <= 0) return frame;
+  const int workRight = work.x + work.width;
+  const int workBottom = work.y + work.height;
+  if (workRight < monitor.x + monitor.width && frame.x + frame.width > workRight) {
+    frame.x = workRight - frame.width;
+  }
+  if (workBottom < monitor.y + monitor.height && frame.y + frame.height > workBottom) {
+    frame.y = workBottom - frame.height;
+  }
+  frame.x = std::max(frame.x, work.x);
+  frame.y = std::max(frame.y, work.y);
+  return frame;
+}
+
+// How long a window manager may take to minimise a window before the
+// request counts as refused.
+constexpr std::chrono::milliseconds kMinimiseRefusedAfter{1500};
+// How long a window asked to show may stay off the screen before it is
+// asked again.
+constexpr std::chrono::milliseconds kAskAgainAfter{1000};
+
 }  // namespace
+
+bool WindowPresence::OnScreen(const WindowReport& report) {
+  if (!report.mapped || !report.viewable || report.iconic || report.hidden) return false;
+  return report.programActive || !report.showingDesktop;
+}
+
+ScreenArea WindowPresence::StripOnScreen() const {
+  const ScreenArea work = system_.WorkArea(monitor_);
+  return strip_.MovedBy(work.x, work.y);
+}
+
+ScreenArea WindowPresence::FrameOnScreen(const ScreenArea& frame) const {
+  return ClearOfPanels(frame.MovedBy(monitor_.x, monitor_.y), system_.WorkArea(monitor_), monitor_);
+}
 
 WindowPresence::WindowPresence(PresenceWindowSystem& system) : system_(system) {}
 
@@ -47,6 +87,7 @@ ScreenArea WindowPresence::MonitorOf(const ScreenArea& frame,
 }
 
 void WindowPresence::Show(const ScreenArea& frame, Placement placement) {
+  minimiseRefusedAt_.reset();
   monitors_ = system_.Monitors();
   if (!started_) {
     monitor_ = Primary();
@@ -65,7 +106,13 @@ void WindowPresence::Show(const ScreenArea& frame, Placement placement) {
   } else {
     expected_ = true;
   }
-  system_.ShowWindow(frame.MovedBy(monitor_.x, monitor_.y), placement);
+  placement_ = placement;
+  system_.ShowWindow(FrameOnScreen(frame), placement);
+  askAgainAt_.reset();
+  if (!seenOnScreen_) {
+    askAgainAt_ = system_.Now() + kAskAgainAfter;
+    system_.WakeAt(*askAgainAt_);
+  }
 }
 
 void WindowPresence::Place(const ScreenArea& frame) {
@@ -79,6 +126,7 @@ void WindowPresence::Place(const ScreenArea& frame) {
 }
 
 void WindowPresence::Dock(const ScreenArea& strip) {
+  askAgainAt_.reset();
   monitors_ = system_.Monitors();
   if (!started_) {
     monitor_ = Primary();
@@ -88,17 +136,51 @@ void WindowPresence::Dock(const ScreenArea& strip) {
   }
   state_ = State::Docked;
   strip_ = strip;
-  system_.ShowStrip(strip.MovedBy(monitor_.x, monitor_.y));
+  system_.ShowStrip(StripOnScreen());
   // Already hidden by the desktop, the window stays as the desktop has it,
   // so that ending show-desktop brings it back; on screen, or on its way
   // there, it is minimised.
   if (seenOnScreen_ || expected_ == true) {
     expected_ = false;
+    if (!system_.ManagesWindows()) {
+      system_.WithdrawWindow();
+      return;
+    }
     system_.MinimiseWindow();
+    minimiseRefusedAt_ = system_.Now() + kMinimiseRefusedAfter;
+    system_.WakeAt(*minimiseRefusedAt_);
   }
 }
 
+void WindowPresence::TimePassed() {
+  if (askAgainAt_) {
+    if (system_.Now() < *askAgainAt_) {
+      system_.WakeAt(*askAgainAt_);
+      return;
+    }
+    askAgainAt_.reset();
+    // Still off the screen: the request is asked for once more.
+    if (state_ == State::Shown && !seenOnScreen_) {
+      system_.ShowWindow(FrameOnScreen(frame_), placement_);
+    }
+    return;
+  }
+  if (!minimiseRefusedAt_) return;
+  if (system_.Now() < *minimiseRefusedAt_) {
+    // Woken early (a timer's slack): not yet.
+    system_.WakeAt(*minimiseRefusedAt_);
+    return;
+  }
+  minimiseRefusedAt_.reset();
+  if (state_ != State::Docked || !seenOnScreen_) return;
+  // Still on the screen: the window manager does not minimise.
+  expected_ = false;
+  system_.WithdrawWindow();
+}
+
 void WindowPresence::Hide() {
+  minimiseRefusedAt_.reset();
+  askAgainAt_.reset();
   state_ = State::Hidden;
   system_.HideStrip();
   if (seenOnScreen_ || expected_ == true) {
@@ -143,7 +225,7 @@ void WindowPresence::MonitorsChanged() {
   // is gone was unplugged, and the window goes to the primary one.
   monitor_ = same != monitors.end() ? *same : Primary();
   if (state_ == State::Docked) {
-    system_.ShowStrip(strip_.MovedBy(monitor_.x, monitor_.y));
+    system_.ShowStrip(StripOnScreen());
     return;
   }
   if (state_ != State::Shown) return;
