@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real program under the window managers of its users' desktops
 // (openbox; mutter of GNOME; KWin of KDE, Deepin/UOS and Kylin; xfwm4 of
-// Xfce; marco of MATE), each on a display of the test's own, through one
-// scenario: shown at start on the workspace in use, docked to the corner
-// strip, restored by the strip exactly where it belongs (ten times), back
-// after show-desktop, restored with the keyboard focus by activation as a
-// task bar asks for it and by Alt+Tab, on every workspace, the QR window on the
+// Xfce; marco of MATE; muffin of Cinnamon), each on a display of the test's
+// own, through one scenario: shown at start on the workspace in use, docked
+// to the corner strip (seen on the screen shot, not only mapped), restored by the strip exactly
+// where it belongs (ten times), back after show-desktop, restored with the keyboard focus by
+// activation as a task bar asks for it and by Alt+Tab, on every workspace, the QR window on the
 // workspace in use and above the main window; and under openbox, two
 // monitors.  Every step waits for what it expects, up to a deadline.  The
 // rules behind the steps have their fast tests against a fake window
@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -143,6 +144,41 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
     return strip;
   }
 
+  // The whole screen as the user sees it, compositor included.
+  QImage Screenshot() {
+    QImage shot;
+    shot.loadFromData(display_.Run("import", {"-window", "root", "png:-"}));
+    return shot.convertToFormat(QImage::Format_RGB32);
+  }
+
+  static bool Alike(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) <= 20 && std::abs(qGreen(a) - qGreen(b)) <= 20 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 20;
+  }
+
+  // The strip seen on the screen at the corner (originX, originY): most of
+  // its 7 x 10 pixels differ from the empty desktop, and the pixels round
+  // it are the desktop's own (no shadow, no frame).  A strip that X has
+  // mapped there but the compositor leaves out passes every property check
+  // and fails this one.
+  bool StripSeen(int originX = 0, int originY = 0) {
+    const QImage shot = Screenshot();
+    if (shot.isNull() || empty_.isNull() || shot.size() != empty_.size()) return false;
+    int inside = 0, around = 0;
+    for (int y = originY; y < originY + 24; ++y) {
+      for (int x = originX; x < originX + 24; ++x) {
+        if (!shot.rect().contains(x, y)) continue;
+        const bool differs = !Alike(shot.pixel(x, y), empty_.pixel(x, y));
+        if (x < originX + Px(100) && y < originY + Px(150)) {
+          inside += differs ? 1 : 0;
+        } else {
+          around += differs ? 1 : 0;
+        }
+      }
+    }
+    return inside * 2 >= Px(100) * Px(150) && around == 0;
+  }
+
   // Still in the window list that Alt+Tab and task bars show.
   bool Listed() {
     return display_.Run("wmctrl", {"-l"})
@@ -174,10 +210,18 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
   }
 
   // Docks by the close box, with the mouse away from the corner.
-  bool DockByCloseBox() {
+  bool DockByCloseBox(int originX = 0, int originY = 0) {
     MoveMouse(500, 400);
     display_.Run("wmctrl", {"-i", "-c", main_});
-    return WaitUntil([&] { return Docked(); }, 10000);
+    if (!WaitUntil([&] { return Docked(originX, originY); }, 10000)) {
+      ADD_FAILURE() << GetParam().name << ": not docked: " << ShownDescription();
+      return false;
+    }
+    if (!WaitUntil([&] { return StripSeen(originX, originY); }, 5000)) {
+      ADD_FAILURE() << GetParam().name << ": docked, and the strip is not on the screen";
+      return false;
+    }
+    return true;
   }
 
   // What a failure message shows of a window.
@@ -204,6 +248,10 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
   void MoveMouse(int x, int y) {
     display_.Run("xdotool", {"mousemove", QString::number(x), QString::number(y)});
   }
+
+  // Onto the strip at the corner (originX, originY), and resting there;
+  // not into the screen's own corner pixel, which is the desktop's.
+  void MoveOntoStrip(int originX = 0, int originY = 0) { MoveMouse(originX + 3, originY + 5); }
 
   void StartWindowManager() {
     const WindowManager& manager = GetParam();
@@ -245,6 +293,20 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
 
   void StartProgram() {
     MoveMouse(500, 400);
+    // The empty desktop once the window manager has drawn it (a compositor
+    // paints its background a moment after it took the screen): the same
+    // picture for a second.
+    QImage before;
+    int same = 0;
+    ASSERT_TRUE(testing::PollUntil(
+        [&] {
+          empty_ = Screenshot();
+          same = !empty_.isNull() && empty_ == before ? same + 1 : 0;
+          before = empty_;
+          return same >= 3;
+        },
+        20000, 300))
+        << "the empty desktop did not settle";
     program_ = &display_.Start(QStringLiteral(KESTRUNE_PROGRAM));
     main_ = display_.WaitForWindow("^Kestrune - ", 20000);
     ASSERT_FALSE(main_.isEmpty()) << "no main window appeared";
@@ -255,6 +317,8 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
   QProcess* program_ = nullptr;
   QString main_;
   QString qr_;
+  // The desktop before the program started.
+  QImage empty_;
 };
 
 TEST_P(WindowManagerTest, AlwaysWithinReach) {
@@ -271,6 +335,8 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
   // window is still in the window list.
   ASSERT_TRUE(WaitUntil([&] { return Docked(); }, 30000))
       << wm << ": the window did not dock: " << ShownDescription();
+  EXPECT_TRUE(WaitUntil([&] { return StripSeen(); }, 5000))
+      << wm << ": the strip is not on the screen";
   EXPECT_TRUE(Listed()) << wm << ": the docked window is not in the window list";
 
   // The strip restores it exactly where it belongs, every time.
@@ -279,7 +345,7 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
     if (i > 0) {
       ASSERT_TRUE(DockByCloseBox()) << wm << ": the close box did not dock";
     }
-    MoveMouse(0, 0);
+    MoveOntoStrip();
     if (RestoredToStay()) {
       ++exact;
     } else {
@@ -297,7 +363,9 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
   ASSERT_TRUE(WaitUntil([&] { return RootCardinal("_NET_SHOWING_DESKTOP") == 1; }, 10000));
   ASSERT_TRUE(WaitUntil([&] { return Docked(); }, 3000) || Restored())
       << wm << ": show-desktop lost the window: " << ShownDescription();
-  MoveMouse(0, 0);
+  EXPECT_TRUE(Restored() || WaitUntil([&] { return StripSeen(); }, 5000))
+      << wm << ": under show-desktop the strip is not on the screen";
+  MoveOntoStrip();
   EXPECT_TRUE(RestoredToStay()) << wm << ": the strip after show-desktop: " << Describe(main_);
   EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(); }, 5000)) << wm << ": no keyboard";
   // Show-desktop ended by the window manager brings it back as well.
@@ -342,7 +410,7 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
   display_.Run("wmctrl", {"-s", "1"});
   ASSERT_TRUE(WaitUntil([&] { return RootCardinal("_NET_CURRENT_DESKTOP") == 1; }, 10000));
   EXPECT_TRUE(Docked()) << wm << ": the strip went with the workspace";
-  MoveMouse(0, 0);
+  MoveOntoStrip();
   EXPECT_TRUE(RestoredToStay()) << wm << ": restored on workspace 1: " << Describe(main_);
   EXPECT_EQ(RootCardinal("_NET_CURRENT_DESKTOP"), 1);
 
@@ -360,14 +428,22 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
                            QString::number(Px(6720) + 10), "click", "1"});
   qr_ = display_.WaitForWindow(u"^工单号文字转二维码"_s, 10000);
   ASSERT_FALSE(qr_.isEmpty()) << wm << ": no QR window appeared";
-  const QList<int> qrDesktop = Cardinals(qr_, "_NET_WM_DESKTOP");
-  EXPECT_TRUE(!qrDesktop.isEmpty() && (qrDesktop[0] == 1 || qrDesktop[0] == -1))
-      << wm << ": the QR window is not on the workspace in use";
+  QList<int> qrDesktop;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        qrDesktop = Cardinals(qr_, "_NET_WM_DESKTOP");
+        // (muffin names no workspace: then the one shown is the one in use)
+        if (qrDesktop.isEmpty()) return OuterOf(qr_).viewable;
+        return qrDesktop[0] == 1 || qrDesktop[0] == -1;
+      },
+      5000))
+      << wm << ": the QR window is not on the workspace in use: "
+      << (qrDesktop.isEmpty() ? std::string("none") : std::to_string(qrDesktop[0]));
   EXPECT_TRUE(WaitUntil([&] { return Docked(); }, 10000))
       << wm << ": the hand-off did not dock the main window: " << ShownDescription();
   EXPECT_FALSE(WaitUntil([&] { return !OuterOf(qr_).viewable; }, 1000))
       << wm << ": the QR window went with the docked main window";
-  MoveMouse(0, 0);
+  MoveOntoStrip();
   EXPECT_TRUE(RestoredToStay()) << wm << ": restored over the QR window: " << Describe(main_);
   EXPECT_TRUE(WaitUntil([&] { return Above(qr_, main_); }, 5000))
       << wm << ": the main window came back above the QR window";
@@ -379,7 +455,7 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
 INSTANTIATE_TEST_SUITE_P(, WindowManagerTest,
                          ::testing::Values(WindowManager{"openbox"}, WindowManager{"mutter"},
                                            WindowManager{"kwin_x11"}, WindowManager{"xfwm4"},
-                                           WindowManager{"marco"}),
+                                           WindowManager{"marco"}, WindowManager{"muffin"}),
                          [](const ::testing::TestParamInfo<WindowManager>& info) {
                            return std::string(info.param.name);
                          });
@@ -403,16 +479,14 @@ TEST_P(TwoMonitorsTest, StripAndRestoreOnTheWindowsMonitor) {
   // Docked on the primary monitor's corner, and restored there.
   ASSERT_TRUE(WaitUntil([&] { return Docked(640, 0); }, 30000))
       << wm << ": not docked at the primary monitor's corner: " << ShownDescription();
-  MoveMouse(640, 0);
+  MoveOntoStrip(640, 0);
   EXPECT_TRUE(RestoredToStay(640, 0)) << wm << ": " << Describe(main_);
 
   // Moved by the user onto the left monitor: it docks and comes back there.
   display_.Run("xdotool", {"windowmove", main_, "20", "150"});
   ASSERT_TRUE(WaitUntil([&] { return OuterOf(main_).y >= 100 && OuterOf(main_).x < 100; }, 5000));
-  ASSERT_TRUE(DockByCloseBox() || WaitUntil([&] { return Docked(0, 100); }, 5000));
-  EXPECT_TRUE(Docked(0, 100)) << wm << ": not docked at the left monitor's corner: "
-                              << ShownDescription();
-  MoveMouse(0, 100);
+  ASSERT_TRUE(DockByCloseBox(0, 100)) << wm << ": not docked at the left monitor's corner";
+  MoveOntoStrip(0, 100);
   EXPECT_TRUE(RestoredToStay(0, 100)) << wm << ": " << Describe(main_);
 
   // The left monitor unplugged while docked: the strip goes to the primary.
@@ -422,11 +496,54 @@ TEST_P(TwoMonitorsTest, StripAndRestoreOnTheWindowsMonitor) {
   display_.Run("xrandr", {"--delmonitor", "L"});
   EXPECT_TRUE(WaitUntil([&] { return Docked(640, 0); }, 10000))
       << wm << ": the strip stayed where no monitor is: " << ShownDescription();
-  MoveMouse(640, 0);
+  MoveOntoStrip(640, 0);
   EXPECT_TRUE(RestoredToStay(640, 0)) << wm << ": " << Describe(main_);
 }
 
 INSTANTIATE_TEST_SUITE_P(, TwoMonitorsTest, ::testing::Values(WindowManager{"openbox"}),
+                         [](const ::testing::TestParamInfo<WindowManager>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A desktop's panels: a 48-pixel top panel and a 40-pixel dock on the left
+// below it.  The strip stands at the corner of what they leave (not over
+// a panel's button), is seen there, and restores the window moved just
+// clear of them.
+class PanelsTest : public WindowManagerTest {};
+
+TEST_P(PanelsTest, TheStripAtTheWorkAreasCornerAndTheWindowClearOfThePanels) {
+  ASSERT_NO_FATAL_FAILURE(StartWindowManager());
+  const char* wm = GetParam().name;
+  ASSERT_TRUE(display_.AddPanel(0, 0, 1280, 48));
+  ASSERT_TRUE(display_.AddPanel(0, 48, 40, 752));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const QList<int> work = Cardinals(QString(), "_NET_WORKAREA");
+        return work.size() >= 2 && work[0] == 40 && work[1] == 48;
+      },
+      10000))
+      << wm << " leaves the panels out of no work area";
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+
+  ASSERT_TRUE(WaitUntil([&] { return Docked(40, 48); }, 30000))
+      << wm << ": not docked at the work area's corner: " << ShownDescription();
+  EXPECT_TRUE(WaitUntil([&] { return StripSeen(40, 48); }, 5000))
+      << wm << ": the strip is not on the screen at the work area's corner";
+  MoveOntoStrip(40, 48);
+  auto clear = [&] {
+    const Rect rect = OuterOf(main_);
+    return rect.viewable && rect.x == 40 && rect.y == 48 && std::abs(rect.width - Px(11550)) <= 1 &&
+           std::abs(rect.height - Px(7770)) <= 1;
+  };
+  EXPECT_TRUE(WaitUntil(clear, 10000) && !WaitUntil([&] { return !clear(); }, 600))
+      << wm << ": not restored clear of the panels: " << Describe(main_);
+  ASSERT_TRUE(DockByCloseBox(40, 48));
+}
+
+INSTANTIATE_TEST_SUITE_P(, PanelsTest,
+                         ::testing::Values(WindowManager{"openbox"}, WindowManager{"mutter"},
+                                           WindowManager{"kwin_x11"}, WindowManager{"xfwm4"},
+                                           WindowManager{"marco"}),
                          [](const ::testing::TestParamInfo<WindowManager>& info) {
                            return std::string(info.param.name);
                          });

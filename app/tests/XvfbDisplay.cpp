@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "Poll.h"
@@ -193,7 +195,59 @@ bool XvfbDisplay::StartServer(int number, const Screen& screen) {
   return false;
 }
 
+bool XvfbDisplay::AddPanel(int x, int y, int width, int height) {
+  if (!Ok()) return false;
+  if (!panels_) {
+    panels_ = xcb_connect(name_.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(panels_) != 0) {
+      xcb_disconnect(panels_);
+      panels_ = nullptr;
+      return false;
+    }
+  }
+  auto atom = [this](const char* name) {
+    auto* reply = xcb_intern_atom_reply(
+        panels_, xcb_intern_atom(panels_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t found = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return found;
+  };
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(panels_)).data;
+  const xcb_window_t panel = xcb_generate_id(panels_);
+  const std::uint32_t values[] = {0x808080};
+  xcb_create_window(panels_, XCB_COPY_FROM_PARENT, panel, screen->root,
+                    static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                    static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, values);
+  const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+  xcb_change_property(panels_, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_WINDOW_TYPE"),
+                      XCB_ATOM_ATOM, 32, 1, &dock);
+  // left, right, top, bottom, then where along its edge each one runs.
+  std::uint32_t strut[12] = {};
+  const auto last = [](int from, int length) {
+    return static_cast<std::uint32_t>(from + length - 1);
+  };
+  if (width >= height) {
+    strut[2] = static_cast<std::uint32_t>(y + height);
+    strut[8] = static_cast<std::uint32_t>(x);
+    strut[9] = last(x, width);
+  } else {
+    strut[0] = static_cast<std::uint32_t>(x + width);
+    strut[4] = static_cast<std::uint32_t>(y);
+    strut[5] = last(y, height);
+  }
+  xcb_change_property(panels_, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_STRUT_PARTIAL"),
+                      XCB_ATOM_CARDINAL, 32, 12, strut);
+  xcb_change_property(panels_, XCB_PROP_MODE_REPLACE, panel, atom("_NET_WM_STRUT"),
+                      XCB_ATOM_CARDINAL, 32, 4, strut);
+  xcb_map_window(panels_, panel);
+  xcb_flush(panels_);
+  return true;
+}
+
 XvfbDisplay::~XvfbDisplay() {
+  if (panels_) xcb_disconnect(panels_);
   // Each program leads a process group of its own, so what it started
   // (a window manager under its D-Bus session) ends with it.
   for (auto& process : started_) EndGroup(*process);

@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+struct xcb_connection_t;
+
 namespace kestrune::testing {
 
 class XvfbDisplay {
@@ -58,13 +60,20 @@ class XvfbDisplay {
   // window.
   QString WaitForWindow(const QString& pattern, int timeoutMs);
 
-  // Starts a window manager, "openbox", "mutter", "kwin_x11", "xfwm4" or
-  // "marco" (all but openbox under a D-Bus session of their own), and waits
+  // Starts a window manager, "openbox", "mutter", "kwin_x11", "xfwm4",
+  // "marco" or "muffin" (all but openbox under a D-Bus session of their
+  // own), and waits
   // up to timeoutMs until it manages the screen: it owns the WM_S0
   // selection and its _NET_SUPPORTING_WM_CHECK window names itself.  One
   // that ends before that is started once more.  False (Error() says why)
   // when it is not installed, ended twice, or never got there.
   bool StartWindowManager(const QString& name, int timeoutMs = 30000);
+  // Puts a panel on the screen as desktops have them: a grey dock window
+  // at (x, y), width x height pixels, that keeps the edge it stands on from
+  // other windows (_NET_WM_STRUT_PARTIAL), so that the window manager takes
+  // it out of the work area.  It stays until the display goes.  False when
+  // there is no display.
+  bool AddPanel(int x, int y, int width, int height);
   // Whether a window manager manages the screen now, as above.
   bool WindowManagerReady();
   // What it has not done yet ("nobody owns WM_S0", ...), "" once it has.
@@ -78,6 +87,8 @@ class XvfbDisplay {
   QString error_;
   QProcessEnvironment extra_;
   std::vector<std::unique_ptr<QProcess>> started_;
+  // The panels' own connection: they go with it.
+  xcb_connection_t* panels_ = nullptr;
 };
 
 }  // namespace kestrune::testing

@@ -56,6 +56,8 @@ DesktopPresence::DesktopPresence(QWidget& window, DockCornerStrip& strip)
   };
   auto watch = [this, monitorsChanged](QScreen* screen) {
     connect(screen, &QScreen::geometryChanged, this, monitorsChanged);
+    // A panel come or gone moves the corner the strip stands at.
+    connect(screen, &QScreen::availableGeometryChanged, this, monitorsChanged);
   };
   for (QScreen* screen : QGuiApplication::screens()) watch(screen);
   connect(qGuiApp, &QGuiApplication::screenAdded, this, [watch, monitorsChanged](QScreen* screen) {
@@ -109,6 +111,17 @@ std::vector<ScreenArea> DesktopPresence::Monitors() const {
   }
   if (monitors.empty()) monitors.push_back(ScreenArea{});
   return monitors;
+}
+
+ScreenArea DesktopPresence::WorkArea(const ScreenArea& monitor) const {
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (AreaOf(screen->geometry()) == monitor) {
+      // Qt's from _NET_WORKAREA (per monitor where mutter gives it so).
+      const ScreenArea work = AreaOf(screen->availableGeometry());
+      if (work.width > 0 && work.height > 0) return work;
+    }
+  }
+  return monitor;
 }
 
 ScreenArea DesktopPresence::WindowFrame() const {

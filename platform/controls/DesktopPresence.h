@@ -32,6 +32,7 @@ class DesktopPresence : public QObject, public PresenceWindowSystem {
   void LookAgain();
 
   std::vector<ScreenArea> Monitors() const override;
+  ScreenArea WorkArea(const ScreenArea& monitor) const override;
   ScreenArea WindowFrame() const override;
   void KeepOnEveryWorkspace() override;
   void ShowWindow(const ScreenArea& area, Placement placement) override;

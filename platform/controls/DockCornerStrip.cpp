@@ -3,13 +3,25 @@
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <optional>
+
+#include "Workspaces.h"
 
 namespace kestrune {
 
 namespace {
+
+// How long the mouse rests on the strip before the window comes back: a
+// mouse thrown into the screen's corner crosses the strip on its way there
+// in a few milliseconds, and then the desktop's own corner (GNOME's hot
+// corner, KWin's screen edge) is what the user meant, not both.
+constexpr int kRestMs = 120;
 
 class StripWindow : public QWidget {
  public:
@@ -22,23 +34,32 @@ class StripWindow : public QWidget {
     // round an opaque override-redirect window); it paints itself opaque.
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
+    resize(1, 1);
+    rest_.setSingleShot(true);
+    rest_.setInterval(kRestMs);
+    connect(&rest_, &QTimer::timeout, this, [this] {
+      if (geometry().contains(last_) && last_ != desktopCorner_) mouseMoved_();
+    });
   }
 
   // Where the mouse stood when the strip appeared: an enter without a
   // movement from there is the strip coming to the mouse, not the reverse.
   void RememberMouse() { shownUnder_ = QCursor::pos(); }
+  // The screen's own corner pixel where the strip covers one: the desktop's
+  // corner, never the strip's.
+  void KeepFree(std::optional<QPoint> corner) {
+    desktopCorner_ = corner.value_or(QPoint(kNowhere, kNowhere));
+  }
 
  protected:
   // A mouse pushed into the corner enters the strip without moving over it.
-  void enterEvent(QEnterEvent* event) override {
-    if (event->globalPosition().toPoint() == shownUnder_) return;
-    mouseMoved_();
+  void enterEvent(QEnterEvent* event) override { Moved(event->globalPosition().toPoint()); }
+  void mouseMoveEvent(QMouseEvent* event) override { Moved(event->globalPosition().toPoint()); }
+  void leaveEvent(QEvent*) override {
+    shownUnder_ = QPoint(kNowhere, kNowhere);
+    rest_.stop();
   }
-  void mouseMoveEvent(QMouseEvent* event) override {
-    if (event->globalPosition().toPoint() == shownUnder_) return;
-    mouseMoved_();
-  }
-  void leaveEvent(QEvent*) override { shownUnder_ = QPoint(-1, -1); }
+  void hideEvent(QHideEvent*) override { rest_.stop(); }
 
   // Dark with a light rim: seen on a dark desktop as on a light one.
   void paintEvent(QPaintEvent*) override {
@@ -48,8 +69,23 @@ class StripWindow : public QWidget {
   }
 
  private:
+  static constexpr int kNowhere = -1000000;
+
+  void Moved(QPoint global) {
+    if (global == shownUnder_) return;
+    last_ = global;
+    if (global == desktopCorner_) {
+      rest_.stop();
+    } else if (!rest_.isActive()) {
+      rest_.start();
+    }
+  }
+
   std::function<void()> mouseMoved_;
-  QPoint shownUnder_{-1, -1};
+  QPoint shownUnder_{kNowhere, kNowhere};
+  QPoint desktopCorner_{kNowhere, kNowhere};
+  QPoint last_{kNowhere, kNowhere};
+  QTimer rest_;
 };
 
 }  // namespace
@@ -61,8 +97,13 @@ DockCornerStrip::~DockCornerStrip() = default;
 
 namespace {
 
-// Off every monitor: the strip put away stays mapped here (see Hide).
-const QRect kPutAway(-100, -100, 1, 1);
+// Off every monitor, at the strip's own size: the strip put away stays
+// mapped there (see Hide).  Only moved back, it is drawn again; made 1 x 1
+// there and brought back at its size, mutter and muffin left it out of the
+// picture (mapped at its place, and not one pixel of it on the screen).
+QPoint PutAwayCorner(const QSize& size) {
+  return {-100 - size.width(), -100 - size.height()};
+}
 
 }  // namespace
 
@@ -72,8 +113,19 @@ void DockCornerStrip::ShowOver(const QRect& area) {
     return;
   }
   auto* strip = static_cast<StripWindow*>(strip_.get());
-  if (!shown_) strip->RememberMouse();
+  if (!shown_) {
+    strip->RememberMouse();
+    // Moved back from where it was put away, muffin now and then leaves
+    // the strip out of the picture (after a workspace switch): mapped anew
+    // it is drawn, wherever show-desktop does not forbid a new map.
+    if (strip->isVisible() && !ShowingDesktop()) strip->hide();
+  }
   shown_ = true;
+  std::optional<QPoint> corner;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (area.contains(screen->geometry().topLeft())) corner = screen->geometry().topLeft();
+  }
+  strip->KeepFree(corner);
   strip->setGeometry(area);
   strip->show();
   strip->raise();
@@ -85,7 +137,7 @@ void DockCornerStrip::ShowOver(const QRect& area) {
 // Once mapped, the strip is put away off the screen instead of unmapped.
 void DockCornerStrip::Hide() {
   shown_ = false;
-  strip_->setGeometry(kPutAway);
+  strip_->move(PutAwayCorner(strip_->size()));
   strip_->show();
 }
 

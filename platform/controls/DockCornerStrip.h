@@ -6,8 +6,10 @@
 // asks), so the docked window is minimised and this strip stands for the
 // part of it that stays on screen: a small frameless window of its own that
 // the window manager leaves alone (no workspace, no show-desktop, no
-// frame, no shadow), exactly over the corner of the window's monitor.  The
-// mouse moving onto it counts as a move over the window's hover area.
+// frame, no shadow), exactly over the corner of the window's monitor's work
+// area.  The mouse moving onto it and resting there a moment counts as a
+// move over the window's hover area; the screen's own corner pixel, where
+// desktops have their corner actions, never counts.
 
 #include <QPoint>
 #include <QRect>
@@ -20,8 +22,9 @@ namespace kestrune {
 
 class DockCornerStrip {
  public:
-  // `mouseMoved` is called for every mouse movement onto or over the strip;
-  // a strip that appears under a mouse standing still is not moved onto.
+  // `mouseMoved` is called once the mouse has moved onto the strip and
+  // rested on it (anywhere but a screen's corner pixel) for a moment; a
+  // strip that appears under a mouse standing still is not moved onto.
   explicit DockCornerStrip(std::function<void()> mouseMoved);
   ~DockCornerStrip();
   DockCornerStrip(const DockCornerStrip&) = delete;

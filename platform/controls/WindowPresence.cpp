@@ -13,7 +13,35 @@ int Overlap(const ScreenArea& a, const ScreenArea& b) {
   return width > 0 && height > 0 ? width * height : 0;
 }
 
+// `frame` moved the least that takes it off the panels of `monitor`: the
+// edges where `work` stops short of the monitor's.  Off the screen's own
+// edge it stays where it was put.  Where it cannot fit, its top-left corner
+// stays clear.
+ScreenArea ClearOfPanels(ScreenArea frame, const ScreenArea& work, const ScreenArea& monitor) {
+  if (work.width <= 0 || work.height <= 0) return frame;
+  const int workRight = work.x + work.width;
+  const int workBottom = work.y + work.height;
+  if (workRight < monitor.x + monitor.width && frame.x + frame.width > workRight) {
+    frame.x = workRight - frame.width;
+  }
+  if (workBottom < monitor.y + monitor.height && frame.y + frame.height > workBottom) {
+    frame.y = workBottom - frame.height;
+  }
+  frame.x = std::max(frame.x, work.x);
+  frame.y = std::max(frame.y, work.y);
+  return frame;
+}
+
 }  // namespace
+
+ScreenArea WindowPresence::StripOnScreen() const {
+  const ScreenArea work = system_.WorkArea(monitor_);
+  return strip_.MovedBy(work.x, work.y);
+}
+
+ScreenArea WindowPresence::FrameOnScreen(const ScreenArea& frame) const {
+  return ClearOfPanels(frame.MovedBy(monitor_.x, monitor_.y), system_.WorkArea(monitor_), monitor_);
+}
 
 WindowPresence::WindowPresence(PresenceWindowSystem& system) : system_(system) {}
 
@@ -65,7 +93,7 @@ void WindowPresence::Show(const ScreenArea& frame, Placement placement) {
   } else {
     expected_ = true;
   }
-  system_.ShowWindow(frame.MovedBy(monitor_.x, monitor_.y), placement);
+  system_.ShowWindow(FrameOnScreen(frame), placement);
 }
 
 void WindowPresence::Place(const ScreenArea& frame) {
@@ -88,7 +116,7 @@ void WindowPresence::Dock(const ScreenArea& strip) {
   }
   state_ = State::Docked;
   strip_ = strip;
-  system_.ShowStrip(strip.MovedBy(monitor_.x, monitor_.y));
+  system_.ShowStrip(StripOnScreen());
   // Already hidden by the desktop, the window stays as the desktop has it,
   // so that ending show-desktop brings it back; on screen, or on its way
   // there, it is minimised.
@@ -143,7 +171,7 @@ void WindowPresence::MonitorsChanged() {
   // is gone was unplugged, and the window goes to the primary one.
   monitor_ = same != monitors.end() ? *same : Primary();
   if (state_ == State::Docked) {
-    system_.ShowStrip(strip_.MovedBy(monitor_.x, monitor_.y));
+    system_.ShowStrip(StripOnScreen());
     return;
   }
   if (state_ != State::Shown) return;

@@ -25,7 +25,10 @@
 //
 // Areas are in pixels.  The form's areas are relative to the top-left
 // corner of the window's monitor; the window system's are relative to the
-// whole screen.
+// whole screen.  The desktop's panels are kept clear: the strip stands at
+// the corner of the monitor's work area (below a top bar, beside a left
+// dock), and a window shown where a panel would cover it is moved into the
+// work area, as little as that takes.
 
 #include <functional>
 #include <optional>
@@ -52,6 +55,9 @@ class PresenceWindowSystem {
   virtual ~PresenceWindowSystem() = default;
   // The monitors, the primary one first; never empty.
   virtual std::vector<ScreenArea> Monitors() const = 0;
+  // The part of `monitor` (one of Monitors()) that the desktop's panels,
+  // top bar and docks leave to windows; the whole monitor without them.
+  virtual ScreenArea WorkArea(const ScreenArea& monitor) const { return monitor; }
   // Where the window's outer frame stands now.
   virtual ScreenArea WindowFrame() const = 0;
   // On every workspace, in every way window managers read it.
@@ -107,6 +113,9 @@ class WindowPresence {
 
  private:
   static ScreenArea MonitorOf(const ScreenArea& frame, const std::vector<ScreenArea>& monitors);
+  // The strip and the shown window on the screen, kept clear of panels.
+  ScreenArea StripOnScreen() const;
+  ScreenArea FrameOnScreen(const ScreenArea& frame) const;
   ScreenArea Primary() const;
 
   PresenceWindowSystem& system_;

@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEnterEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include "DockCornerStrip.h"
+#include "Poll.h"
 
 namespace kestrune {
 namespace {
@@ -42,29 +45,59 @@ TEST(DockCornerStripTest, ShowsOverItsAreaAndHidesForAnEmptyOne) {
   EXPECT_FALSE(strip.Shown());
 }
 
+bool CountsWithin(const int& moves, int expected, int timeoutMs) {
+  return testing::PollUntilProcessingEvents([&] { return moves == expected; }, timeoutMs);
+}
+
 // A window docked while the mouse rests in the corner (where it went to
 // restore the window a moment before) must not come straight back.
 TEST(DockCornerStripTest, AStillMouseUnderTheAppearingStripIsNoMoveOntoIt) {
   int moves = 0;
   DockCornerStrip strip([&] { ++moves; });
-  const QPoint still = QCursor::pos();
-  strip.ShowOver(QRect(0, 0, 7, 10));
+  const QPoint still(103, 104);
+  QCursor::setPos(still);
+  strip.ShowOver(QRect(100, 100, 7, 10));
   QWidget& widget = *strip.Widget();
 
   Enter(widget, still);
   Move(widget, still);
-  EXPECT_EQ(moves, 0);
+  EXPECT_FALSE(CountsWithin(moves, 1, 400));
   Move(widget, still + QPoint(1, 0));
-  EXPECT_EQ(moves, 1);
+  EXPECT_TRUE(CountsWithin(moves, 1, 5000));
   // Gone and back to the very pixel it stood on: a move like any other.
   Leave(widget);
   Enter(widget, still);
-  EXPECT_EQ(moves, 2);
-  // Shown again with the mouse elsewhere: entering counts at once.
+  EXPECT_TRUE(CountsWithin(moves, 2, 5000));
+  // Shown again with the mouse elsewhere: entering counts.
   strip.Hide();
-  strip.ShowOver(QRect(0, 0, 7, 10));
+  strip.ShowOver(QRect(100, 100, 7, 10));
   Enter(widget, still + QPoint(2, 2));
-  EXPECT_EQ(moves, 3);
+  EXPECT_TRUE(CountsWithin(moves, 3, 5000));
+}
+
+// At the screen's own corner the desktop has its corner action: a mouse
+// thrown there crosses the strip and lands on the corner pixel, and only
+// the desktop's action is meant.  Resting anywhere else on the strip counts.
+TEST(DockCornerStripTest, TheScreensCornerPixelIsTheDesktopsAndACrossingIsNoRest) {
+  int moves = 0;
+  DockCornerStrip strip([&] { ++moves; });
+  QCursor::setPos(500, 400);
+  const QPoint corner = QGuiApplication::primaryScreen()->geometry().topLeft();
+  strip.ShowOver(QRect(corner, QSize(7, 10)));
+  QWidget& widget = *strip.Widget();
+
+  // Thrown into the corner: across the strip, then the corner pixel.
+  Enter(widget, corner + QPoint(5, 8));
+  Move(widget, corner + QPoint(2, 3));
+  Move(widget, corner);
+  EXPECT_FALSE(CountsWithin(moves, 1, 400));
+  // Crossed and left again.
+  Move(widget, corner + QPoint(3, 5));
+  Leave(widget);
+  EXPECT_FALSE(CountsWithin(moves, 1, 400));
+  // Along the left edge onto the strip, and resting there.
+  Enter(widget, corner + QPoint(0, 6));
+  EXPECT_TRUE(CountsWithin(moves, 1, 5000));
 }
 
 }  // namespace

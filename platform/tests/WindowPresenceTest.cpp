@@ -31,6 +31,8 @@ constexpr ScreenArea kRight{1280, 0, 1920, 1200};
 class FakeWindowManager : public PresenceWindowSystem {
  public:
   std::vector<ScreenArea> monitors{kWide};
+  // The part of kWide that panels leave free.
+  ScreenArea work = kWide;
   ScreenArea frame;
   bool mapped = false;
   bool minimised = false;
@@ -49,6 +51,9 @@ class FakeWindowManager : public PresenceWindowSystem {
   void Report() { presence->WindowSeen(OnScreen()); }
 
   std::vector<ScreenArea> Monitors() const override { return monitors; }
+  ScreenArea WorkArea(const ScreenArea& monitor) const override {
+    return monitor == kWide ? work : monitor;
+  }
   ScreenArea WindowFrame() const override { return frame; }
   void KeepOnEveryWorkspace() override { sticky = true; }
   void ShowWindow(const ScreenArea& area, Placement) override {
@@ -88,6 +93,8 @@ enum class Step {
   UserMovesLeft,
   TwoMonitors,  // kLeft and kRight plugged in, kRight primary
   UnplugLeft,
+  TopBar,        // GNOME's 32-pixel top bar
+  DockAndPanel,  // a 48-pixel dock on the left, a 40-pixel panel on top
   Unload,
 };
 
@@ -179,6 +186,14 @@ class Harness {
         break;
       case S::UnplugLeft:
         wm.monitors = {kRight};
+        presence_.MonitorsChanged();
+        break;
+      case S::TopBar:
+        wm.work = {0, 32, kWide.width, kWide.height - 32};
+        presence_.MonitorsChanged();
+        break;
+      case S::DockAndPanel:
+        wm.work = {48, 40, kWide.width - 48, kWide.height - 40};
         presence_.MonitorsChanged();
         break;
       case S::Unload:
@@ -310,6 +325,30 @@ TEST(WindowPresenceTest, TheDesktopHidingAndBringingBack) {
       {"a workspace switch while shown",
        {S::Start, S::Settle, S::SwitchWorkspace},
        {State::Shown, true, true, std::nullopt, kDesign}},
+  };
+  for (const Row& row : rows) Check(row);
+}
+
+// Panels, a top bar and docks keep their part of the monitor: the strip
+// stands at the corner of what they leave, never over a panel's button; the
+// restored window keeps its place unless a panel would cover it.
+TEST(WindowPresenceTest, PanelsKeepTheirPart) {
+  const Row rows[] = {
+      {"below a top bar the strip is at the corner of the work area",
+       {S::TopBar, S::Start, S::Settle, S::Dock, S::Settle},
+       {State::Docked, false, true, kStrip.MovedBy(0, 32)}},
+      {"a top bar lower than the window's top leaves it where it belongs",
+       {S::TopBar, S::Start, S::Settle, S::Dock, S::Settle, S::TouchStrip, S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"beside a left dock and below a panel",
+       {S::DockAndPanel, S::Start, S::Settle, S::Dock, S::Settle},
+       {State::Docked, false, true, kStrip.MovedBy(48, 40)}},
+      {"restored where the dock and the panel would cover it: moved just clear of them",
+       {S::DockAndPanel, S::Start, S::Settle, S::Dock, S::Settle, S::TouchStrip, S::Settle},
+       {State::Shown, true, true, std::nullopt, ScreenArea{48, 40, 770, 518}}},
+      {"a panel come while docked moves the strip",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::TopBar},
+       {State::Docked, false, true, kStrip.MovedBy(0, 32)}},
   };
   for (const Row& row : rows) Check(row);
 }
