@@ -130,9 +130,10 @@ bool LeaveOverview(DesktopSession& session) {
 }
 
 std::vector<Row> Rows() {
+  // Plasma's major version, as its session would say it (5 or 6).
   const QString kde =
-      u"KDE_FULL_SESSION=true KDE_SESSION_VERSION=$(kwin_x11 --version "
-      u"2>/dev/null | sed -n 's/^kwin \\([0-9]*\\).*/\\1/p') "_s;
+      u"KDE_FULL_SESSION=true KDE_SESSION_VERSION=$(dpkg-query -W -f='${Version}' kwin-x11"
+      u" | sed 's/^[0-9]*://; s/[.].*//') "_s;
   const std::set<Step> noManager = {Step::kTaskBarRestores, Step::kAltTabRestores,
                                     Step::kShowDesktopDocks};
   return {
@@ -145,13 +146,14 @@ std::vector<Row> Rows() {
         true,
         {}},
        {},
-       {{Step::kStripSeen,
-         "the strip stands at 0,0, under the top bar (the work area starts at y = 32)"},
-        {Step::kMouseRestores, "the mouse at the work area's corner finds no strip there"}},
+       {},
        LeaveOverview},
       {{u"plasma"_s,
         u"KDE"_s,
-        {kde + u"exec kwin_x11 --replace"_s, kde + u"exec plasmashell"_s},
+        // KWin 6 has its shortcuts, Alt+Tab among them, from a daemon of
+        // their own (KWin 5 from D-Bus).
+        {kde + u"exec kwin_x11 --replace"_s, kde + u"exec plasmashell"_s,
+         u"for d in /usr/lib/*/libexec/kglobalacceld; do [ -x \"$d\" ] && exec \"$d\"; done"_s},
         {u"kwin_x11"_s, u"plasmashell"_s},
         false,
         true,
@@ -174,9 +176,7 @@ std::vector<Row> Rows() {
         true,
         {}},
        {},
-       {{Step::kStripSeen,
-         "the strip stands at 0,0, on the top panel's Applications button, outside the work area"},
-        {Step::kMouseRestores, "the mouse at the work area's corner finds no strip there"}},
+       {},
        {}},
       {{u"mate"_s,
         u"MATE"_s,
@@ -187,9 +187,7 @@ std::vector<Row> Rows() {
         true,
         {}},
        {},
-       {{Step::kStripSeen,
-         "the strip stands at 0,0, on the top panel's menu, outside the work area"},
-        {Step::kMouseRestores, "the mouse at the work area's corner finds no strip there"}},
+       {},
        {}},
       {{u"cinnamon"_s,
         u"X-Cinnamon"_s,
@@ -200,8 +198,7 @@ std::vector<Row> Rows() {
         true,
         {}},
        {},
-       {{Step::kStripSeen,
-         "muffin does not draw the strip (an ARGB window): the corner shows the empty desktop"}},
+       {},
        {}},
       {{u"ukui"_s,
         u"UKUI"_s,
@@ -212,8 +209,7 @@ std::vector<Row> Rows() {
         true,
         {}},
        {},
-       {{Step::kStripSeen,
-         "ukwm does not draw the strip (an ARGB window): the corner shows the empty desktop"}},
+       {},
        {}},
       {{u"lxqt"_s,
         u"LXQt"_s,
@@ -236,11 +232,7 @@ std::vector<Row> Rows() {
         true,
         {}},
        {},
-       {{Step::kStripSeen,
-         "budgie-wm does not draw the strip (an ARGB window): the corner shows the empty desktop"},
-        {Step::kDialogAbove,
-         "back from show-desktop, the screen shows a stale picture of the main window: a click "
-         "toggles the check box, the screen does not show it"}},
+       {},
        {}},
       {{u"openbox"_s, QString(), {u"exec openbox"_s}, {u"openbox"_s}, false, true, false, {}},
        {},
