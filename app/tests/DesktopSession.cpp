@@ -84,6 +84,9 @@ QString DesktopSession::Missing() const {
   for (const QString& program : desktop_.needs) {
     if (QStandardPaths::findExecutable(program).isEmpty()) return program;
   }
+  if (desktop_.systemBus && !QFileInfo::exists(u"/usr/lib/python3/dist-packages/dbusmock"_s)) {
+    return u"python3-dbusmock"_s;
+  }
   return QString();
 }
 
