@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include "QtCompat.h"
+
 namespace kestrune {
 
 namespace {
@@ -30,12 +32,12 @@ class StripWindow : public QWidget {
 
  protected:
   // A mouse pushed into the corner enters the strip without moving over it.
-  void enterEvent(QEnterEvent* event) override {
-    if (event->globalPosition().toPoint() == shownUnder_) return;
+  void enterEvent(qtcompat::EnterEvent* event) override {
+    if (qtcompat::GlobalPosition(*event).toPoint() == shownUnder_) return;
     mouseMoved_();
   }
   void mouseMoveEvent(QMouseEvent* event) override {
-    if (event->globalPosition().toPoint() == shownUnder_) return;
+    if (qtcompat::GlobalPosition(*event).toPoint() == shownUnder_) return;
     mouseMoved_();
   }
   void leaveEvent(QEvent*) override { shownUnder_ = QPoint(-1, -1); }

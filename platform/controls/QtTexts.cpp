@@ -5,6 +5,8 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
+#include "QtCompat.h"
+
 namespace kestrune {
 
 using namespace Qt::StringLiterals;
@@ -12,7 +14,7 @@ using namespace Qt::StringLiterals;
 bool InstallChineseQtTexts() {
   // Lives as long as the application that uses it.
   auto* texts = new QTranslator(QCoreApplication::instance());
-  if (!texts->load(u"qtbase_zh_CN"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (!texts->load(u"qtbase_zh_CN"_s, qtcompat::TranslationsPath())) {
     delete texts;
     return false;
   }

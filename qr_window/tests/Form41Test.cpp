@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <cmath>
 
 #include "FakePlatform.h"
 #include "ImageRead.h"

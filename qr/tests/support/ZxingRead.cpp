@@ -11,6 +11,14 @@
 
 #include <vector>
 
+// zxing-cpp before 1.4 (1.1 on Debian 11) gives the message as text only:
+// its byte segments are read as ISO 8859-1 here, one character per byte,
+// and its Kanji segments are given back as the Shift JIS they were.
+#if ZXING_VERSION_MAJOR < 1 || (ZXING_VERSION_MAJOR == 1 && ZXING_VERSION_MINOR < 4)
+#define KESTRUNE_ZXING_TEXT_ONLY 1
+#include <iconv.h>
+#endif
+
 namespace kestrune::testing {
 
 namespace {
@@ -23,18 +31,53 @@ using ReaderOptions = ZXing::ReaderOptions;
 using ReaderOptions = ZXing::DecodeHints;
 #endif
 
+#ifdef KESTRUNE_ZXING_TEXT_ONLY
+std::string BytesOfText(const std::wstring& text) {
+  std::string bytes;
+  iconv_t toShiftJis = iconv_open("SHIFT_JIS", "WCHAR_T");
+  for (wchar_t c : text) {
+    if (static_cast<unsigned long>(c) <= 0xFF) {
+      bytes += static_cast<char>(c);
+      continue;
+    }
+    char out[4];
+    char* in = reinterpret_cast<char*>(&c);
+    char* to = out;
+    std::size_t inLeft = sizeof c, outLeft = sizeof out;
+    iconv(toShiftJis, &in, &inLeft, &to, &outLeft);
+    bytes.append(out, to);
+  }
+  iconv_close(toShiftJis);
+  return bytes;
+}
+
+std::string Narrow(const std::wstring& text) {
+  return std::string(text.begin(), text.end());
+}
+#endif
+
 }  // namespace
 
 std::optional<QrRead> ReadQr(const unsigned char* lum, int width, int height) {
   ReaderOptions hints;
+#ifdef KESTRUNE_ZXING_TEXT_ONLY
+  hints.setFormats(ZXing::BarcodeFormat::QR_CODE);
+  hints.setCharacterSet("ISO-8859-1");
+#else
   hints.setFormats(ZXing::BarcodeFormat::QRCode);
+#endif
   hints.setTryHarder(false);
   hints.setTryRotate(false);
   const ZXing::ImageView view(lum, width, height, ZXing::ImageFormat::Lum);
   const auto result = ZXing::ReadBarcode(view, hints);
   if (!result.isValid()) return std::nullopt;
+#ifdef KESTRUNE_ZXING_TEXT_ONLY
+  return QrRead{BytesOfText(result.text()),
+                Narrow(result.metadata().getString(ZXing::ResultMetadata::ERROR_CORRECTION_LEVEL))};
+#else
   const auto& bytes = result.bytes();
   return QrRead{std::string(bytes.begin(), bytes.end()), result.ecLevel()};
+#endif
 }
 
 std::optional<std::string> ReadQrBytes(const unsigned char* lum, int width, int height) {
