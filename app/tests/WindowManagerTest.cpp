@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "Poll.h"
+#include "QtCompat.h"
 #include "XvfbDisplay.h"
 
 namespace kestrune {
@@ -390,6 +391,10 @@ INSTANTIATE_TEST_SUITE_P(, WindowManagerTest,
 class TwoMonitorsTest : public WindowManagerTest {};
 
 TEST_P(TwoMonitorsTest, StripAndRestoreOnTheWindowsMonitor) {
+  if (!qtcompat::kScreensAreRandrMonitors) {
+    GTEST_SKIP() << "Qt 5's screens are RandR's outputs: the two monitors xrandr --setmonitor "
+                    "makes on the one output of Xvfb are one screen to it";
+  }
   ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   ASSERT_FALSE(QStandardPaths::findExecutable(u"xrandr"_s).isEmpty())
       << "xrandr is not installed: scripts/install-deps test installs it";

@@ -151,6 +151,11 @@ class ChildModifiedProcess : public QProcess {
 };
 
 #ifdef QT_GUI_LIB
+// Whether Qt's screens are the monitors RandR 1.5 lists (as `xrandr
+// --setmonitor` makes them, several on one output): Qt 6's are; Qt 5's are
+// RandR's outputs, so two monitors on one output are one screen to it.
+constexpr bool kScreensAreRandrMonitors = QT_VERSION >= QT_VERSION_CHECK(6, 0, 0);
+
 // Qt's connection to the X server, or null on another platform
 // (QNativeInterface is Qt 6's, QX11Info of Qt X11 Extras Qt 5's).
 inline xcb_connection_t* X11Connection() {
