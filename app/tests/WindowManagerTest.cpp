@@ -361,9 +361,15 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
                            QString::number(Px(6720) + 10), "click", "1"});
   qr_ = display_.WaitForWindow(u"^工单号文字转二维码"_s, 10000);
   ASSERT_FALSE(qr_.isEmpty()) << wm << ": no QR window appeared";
-  const QList<int> qrDesktop = Cardinals(qr_, "_NET_WM_DESKTOP");
-  EXPECT_TRUE(!qrDesktop.isEmpty() && (qrDesktop[0] == 1 || qrDesktop[0] == -1))
-      << wm << ": the QR window is not on the workspace in use";
+  QList<int> qrDesktop;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        qrDesktop = Cardinals(qr_, "_NET_WM_DESKTOP");
+        return !qrDesktop.isEmpty() && (qrDesktop[0] == 1 || qrDesktop[0] == -1);
+      },
+      5000))
+      << wm << ": the QR window is not on the workspace in use: "
+      << (qrDesktop.isEmpty() ? QString(u"none"_s) : QString::number(qrDesktop[0])).toStdString();
   EXPECT_TRUE(WaitUntil([&] { return Docked(); }, 10000))
       << wm << ": the hand-off did not dock the main window: " << ShownDescription();
   EXPECT_FALSE(WaitUntil([&] { return !OuterOf(qr_).viewable; }, 1000))
