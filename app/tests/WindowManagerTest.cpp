@@ -361,11 +361,14 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
                            QString::number(Px(6720) + 10), "click", "1"});
   qr_ = display_.WaitForWindow(u"^工单号文字转二维码"_s, 10000);
   ASSERT_FALSE(qr_.isEmpty()) << wm << ": no QR window appeared";
+  // mutter 3.38 (Debian 11) gives a window kept above an all-workspaces one
+  // no workspace of its own: shown, it is on the one in use.
   QList<int> qrDesktop;
   EXPECT_TRUE(WaitUntil(
       [&] {
         qrDesktop = Cardinals(qr_, "_NET_WM_DESKTOP");
-        return !qrDesktop.isEmpty() && (qrDesktop[0] == 1 || qrDesktop[0] == -1);
+        if (qrDesktop.isEmpty()) return OuterOf(qr_).viewable;
+        return qrDesktop[0] == 1 || qrDesktop[0] == -1;
       },
       5000))
       << wm << ": the QR window is not on the workspace in use: "
