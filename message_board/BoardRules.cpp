@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include "QtCompat.h"
+
 namespace kestrune {
 
 using namespace Qt::StringLiterals;
@@ -35,7 +37,7 @@ QString OleDbValue(const QString& value) {
 QString GeneralDateTime(const QDateTime& when, const QLocale& locale) {
   const QString date = locale.toString(when.date(), QLocale::ShortFormat);
   const QString time =
-      locale.toString(when.time(), WithoutZone(locale.timeFormat(QLocale::LongFormat)));
+      locale.toString(when.time(), WithoutZone(qtcompat::TimeFormat(locale, QLocale::LongFormat)));
   return date + u" "_s + time;
 }
 
@@ -59,7 +61,7 @@ QString WithoutLoneSurrogates(const QString& text) {
   const qsizetype n = valid.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = valid[i];
-    if (c.isHighSurrogate() && i + 1 < n && valid[i + 1].isLowSurrogate()) {
+    if (c.isHighSurrogate() && i + 1 < n && valid.at(i + 1).isLowSurrogate()) {
       ++i;
     } else if (c.isSurrogate()) {
       valid[i] = QChar(QChar::ReplacementCharacter);

@@ -47,10 +47,18 @@ Fraction Complement(const Fraction& fraction) {
 // 60 × (21.15 − 21) is 8.999999999999986, which would give 21°8′60″.
 // `value` has degrees within -32768 to 32767.
 QString Dms(double value) {
+#if __cpp_lib_to_chars >= 201611L
   char text[512];
   const std::to_chars_result written =
       std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed);
   const std::string_view digits(text, written.ptr);
+#else
+  // GCC before 11 (10 on Debian 11) converts no double with to_chars; Qt's
+  // shortest fixed form has the same digits.
+  const QByteArray shortest =
+      QString::number(value, 'f', QLocale::FloatingPointShortest).toLatin1();
+  const std::string_view digits(shortest.constData(), static_cast<std::size_t>(shortest.size()));
+#endif
   const bool negative = digits.starts_with('-');
   const std::string_view magnitude = digits.substr(negative ? 1 : 0);
   const std::size_t point = magnitude.find('.');

@@ -11,7 +11,7 @@ QString PathOfPastedText(const QString& text) {
   QString path = text.trimmed();
   if (path.size() >= 2 && (path.front() == u'"' || path.front() == u'\'') &&
       path.back() == path.front()) {
-    path = path.sliced(1, path.size() - 2);
+    path = path.mid(1, path.size() - 2);
   }
   if (!path.startsWith(u"file:"_s, Qt::CaseInsensitive)) return path;
   const QUrl url(path);

@@ -32,7 +32,7 @@ DataSegmentation::DataSegmentation(const std::uint8_t* data, std::int32_t n)
     : data_(n > 0 ? data : nullptr), n_(data != nullptr && n > 0 ? n : 0) {
   // Not cleared: every pass writes all four modes of every position.
   if (n_ > kInPlace) {
-    onHeap_ = std::make_unique_for_overwrite<std::int8_t[]>(static_cast<std::size_t>(n_) * 4);
+    onHeap_.reset(new std::int8_t[static_cast<std::size_t>(n_) * 4]);
     pred_ = onHeap_.get();
   }
 }
@@ -87,7 +87,7 @@ std::int32_t DataSegmentation::WritePacked(std::uint8_t* bytes) const {
   std::unique_ptr<QrSegment[]> onHeap;
   QrSegment* segments = inPlace;
   if (n_ > kInPlace) {
-    onHeap = std::make_unique_for_overwrite<QrSegment[]>(static_cast<std::size_t>(n_));
+    onHeap.reset(new QrSegment[static_cast<std::size_t>(n_)]);
     segments = onHeap.get();
   }
   const std::int32_t count = TraceSegments(pred_, endMode_, n_, c, segments);

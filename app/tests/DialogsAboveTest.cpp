@@ -30,6 +30,11 @@
 #include "WindowTestMain.h"
 #include "XvfbDisplay.h"
 
+// GoogleTest before 1.11 (1.10 on Debian 11) reads its flags by name.
+#ifndef GTEST_FLAG_GET
+#define GTEST_FLAG_GET(name) ::testing::GTEST_FLAG(name)
+#endif
+
 namespace kestrune {
 namespace {
 

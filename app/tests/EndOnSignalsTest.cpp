@@ -134,7 +134,7 @@ TEST_F(EndOnSignalsTest, TheProgramEndsOnSigtermAndWithoutADisplayLeavesNothing)
   env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s));
   QProcess program;
   program.setProcessEnvironment(env);
-  program.start(QStringLiteral(KESTRUNE_PROGRAM), {});
+  program.start(QStringLiteral(KESTRUNE_PROGRAM), QStringList());
   ASSERT_TRUE(program.waitForStarted(30000));
   // Once the loop runs, the signal is taken by it; before, it waits in the
   // pipe for the loop.
@@ -151,7 +151,7 @@ TEST_F(EndOnSignalsTest, TheProgramEndsOnSigtermAndWithoutADisplayLeavesNothing)
   env.remove(u"WAYLAND_DISPLAY"_s);
   QProcess noDisplay;
   noDisplay.setProcessEnvironment(env);
-  noDisplay.start(QStringLiteral(KESTRUNE_PROGRAM), {});
+  noDisplay.start(QStringLiteral(KESTRUNE_PROGRAM), QStringList());
   ASSERT_TRUE(noDisplay.waitForFinished(30000));
   EXPECT_EQ(noDisplay.exitCode(), 1);
   EXPECT_EQ(Left(), QStringList());

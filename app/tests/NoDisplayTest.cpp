@@ -29,7 +29,7 @@ TEST(NoDisplayTest, SaysSoInOneLineAndEndsWithStatusOne) {
     if (*c.display) env.insert(u"DISPLAY"_s, QString::fromLatin1(c.display));
     QProcess program;
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(KESTRUNE_PROGRAM), {});
+    program.start(QStringLiteral(KESTRUNE_PROGRAM), QStringList());
     ASSERT_TRUE(program.waitForFinished(30000)) << c.name;
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << c.name;
     EXPECT_EQ(program.exitCode(), 1) << c.name;

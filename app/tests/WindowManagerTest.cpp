@@ -21,6 +21,7 @@
 #include <functional>
 
 #include "Poll.h"
+#include "QtCompat.h"
 #include "XvfbDisplay.h"
 
 namespace kestrune {
@@ -438,6 +439,8 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
                            QString::number(Px(6720) + 10), "click", "1"});
   qr_ = display_.WaitForWindow(u"^工单号文字转二维码"_s, 10000);
   ASSERT_FALSE(qr_.isEmpty()) << wm << ": no QR window appeared";
+  // mutter 3.38 (Debian 11) gives a window kept above an all-workspaces one
+  // no workspace of its own: shown, it is on the one in use.
   QList<int> qrDesktop;
   EXPECT_TRUE(WaitUntil(
       [&] {
@@ -476,6 +479,10 @@ INSTANTIATE_TEST_SUITE_P(, WindowManagerTest,
 class TwoMonitorsTest : public WindowManagerTest {};
 
 TEST_P(TwoMonitorsTest, StripAndRestoreOnTheWindowsMonitor) {
+  if (!qtcompat::kScreensAreRandrMonitors) {
+    GTEST_SKIP() << "Qt 5's screens are RandR's outputs: the two monitors xrandr --setmonitor "
+                    "makes on the one output of Xvfb are one screen to it";
+  }
   ASSERT_NO_FATAL_FAILURE(StartWindowManager());
   ASSERT_FALSE(QStandardPaths::findExecutable(u"xrandr"_s).isEmpty())
       << "xrandr is not installed: scripts/install-deps test installs it";

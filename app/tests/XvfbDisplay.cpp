@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "Poll.h"
+#include "QtCompat.h"
 
 namespace kestrune::testing {
 
@@ -298,8 +299,9 @@ void XvfbDisplay::SetVariable(const QString& name, const QString& value) {
 }
 
 QProcess& XvfbDisplay::Start(const QString& program, const QStringList& arguments) {
-  started_.push_back(std::make_unique<QProcess>());
-  QProcess& process = *started_.back();
+  auto started = std::make_unique<qtcompat::ChildModifiedProcess>();
+  qtcompat::ChildModifiedProcess& process = *started;
+  started_.push_back(std::move(started));
   if (!Ok()) return process;
   process.setProcessEnvironment(Environment());
   process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -411,9 +413,10 @@ bool XvfbDisplay::StartWindowManager(const QString& name, int timeoutMs) {
   } else if (name == u"kwin_x11"_s) {
     // KWin 6 has its shortcuts, Alt+Tab among them, from a daemon of their
     // own that the Plasma desktop starts (KWin 5 from D-Bus).
-    arguments = {u"--"_s, u"sh"_s, u"-c"_s,
-                 u"for d in /usr/lib/*/libexec/kglobalacceld; do [ -x \"$d\" ] && \"$d\" & done;"
-                 u" exec kwin_x11 --replace"_s};
+    arguments =
+        QStringList{u"--"_s, u"sh"_s, u"-c"_s,
+                    u"for d in /usr/lib/*/libexec/kglobalacceld; do [ -x \"$d\" ] && \"$d\" & done;"
+                    u" exec kwin_x11 --replace"_s};
   }
   // Under heavy load a window manager now and then fails to connect to the
   // new display and ends at once; it is started again then, once.

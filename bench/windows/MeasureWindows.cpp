@@ -223,7 +223,7 @@ std::optional<std::string> Run(XSession& x, ClipboardOwner& clipboard, const QSt
   process.setProcessEnvironment(x.Environment());
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   const Clock::time_point start = Clock::now();
-  process.start(program, {});
+  process.start(program, QStringList());
   if (!process.waitForStarted(10000)) {
     return "the program did not start: " + process.errorString().toStdString();
   }

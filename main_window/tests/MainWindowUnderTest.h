@@ -41,7 +41,7 @@ struct MainWindowUnderTest {
   // The mouse moving over the hover strip.
   void HoverStrip() {
     QWidget* strip = form.Image1.Widget();
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), strip->mapToGlobal(QPointF(2, 2)),
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(strip->mapToGlobal(QPoint(2, 2))),
                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(strip, &move);
   }

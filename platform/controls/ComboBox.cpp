@@ -56,7 +56,7 @@ ComboBox::ComboBox(QWidget* parent, Style style)
     QObject::connect(box_, &QComboBox::currentTextChanged, Context(),
                      [this](const QString& text) { TextShown(text); });
   }
-  QObject::connect(box_, &QComboBox::activated, Context(), [this] {
+  QObject::connect(box_, qOverload<int>(&QComboBox::activated), Context(), [this] {
     if (style_ == Style::List || static_cast<PickingComboBox*>(box_)->Picking()) Click();
   });
 }

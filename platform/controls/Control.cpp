@@ -9,6 +9,7 @@
 
 #include "BgrColor.h"
 #include "KeyCodes.h"
+#include "QtCompat.h"
 #include "Twips.h"
 
 namespace kestrune {
@@ -23,7 +24,7 @@ class Control::Filter : public QObject {
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* widget = static_cast<QWidget*>(watched);
         if (clicks_ == MouseClicks::Raise && mouse->button() == Qt::LeftButton &&
-            widget->rect().contains(mouse->position().toPoint())) {
+            widget->rect().contains(qtcompat::Position(*mouse).toPoint())) {
           control_.Click();
         }
         break;
@@ -34,7 +35,7 @@ class Control::Filter : public QObject {
       case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* part = static_cast<QWidget*>(watched);
-        QPoint at = mouse->position().toPoint();
+        QPoint at = qtcompat::Position(*mouse).toPoint();
         if (part != control_.widget_) at = part->mapTo(control_.widget_, at);
         control_.MouseMove(static_cast<int>(mouse->buttons()), ShiftStateOf(mouse->modifiers()),
                            static_cast<int>(PixelsToTwips(at.x())),

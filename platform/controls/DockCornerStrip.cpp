@@ -13,6 +13,8 @@
 
 #include "Workspaces.h"
 
+#include "QtCompat.h"
+
 namespace kestrune {
 
 namespace {
@@ -53,8 +55,12 @@ class StripWindow : public QWidget {
 
  protected:
   // A mouse pushed into the corner enters the strip without moving over it.
-  void enterEvent(QEnterEvent* event) override { Moved(event->globalPosition().toPoint()); }
-  void mouseMoveEvent(QMouseEvent* event) override { Moved(event->globalPosition().toPoint()); }
+  void enterEvent(qtcompat::EnterEvent* event) override {
+    Moved(qtcompat::GlobalPosition(*event).toPoint());
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    Moved(qtcompat::GlobalPosition(*event).toPoint());
+  }
   void leaveEvent(QEvent*) override {
     shownUnder_ = QPoint(kNowhere, kNowhere);
     rest_.stop();

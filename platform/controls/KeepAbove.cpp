@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "QtCompat.h"
+
 namespace kestrune {
 
 using namespace Qt::StringLiterals;
@@ -48,14 +50,12 @@ class RaiseWhenShown : public QObject {
 // owner would delete it.
 void KeepAbove(QWidget& window, QWidget& owner) {
   window.windowHandle()->setTransientParent(owner.windowHandle());
-  if (QGuiApplication::platformName() != u"xcb"_s) return;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11 || !x11->connection()) return;
+  xcb_connection_t* x11 = qtcompat::X11Connection();
+  if (!x11) return;
   const auto ownerId = static_cast<xcb_window_t>(owner.winId());
-  xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
-                      static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_TRANSIENT_FOR,
-                      XCB_ATOM_WINDOW, 32, 1, &ownerId);
-  xcb_flush(x11->connection());
+  xcb_change_property(x11, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
+                      XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+  xcb_flush(x11);
 }
 
 void KeepInFront(QDialog& dialog) {

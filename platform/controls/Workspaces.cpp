@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "QtCompat.h"
+
 namespace kestrune {
 
 using namespace Qt::StringLiterals;
@@ -23,9 +25,7 @@ namespace {
 constexpr std::uint32_t kAllWorkspaces = 0xFFFFFFFF;
 
 xcb_connection_t* X11Connection() {
-  if (QGuiApplication::platformName() != u"xcb"_s) return nullptr;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
+  return qtcompat::X11Connection();
 }
 
 // Atoms are the server's for its lifetime: each is asked for once (the

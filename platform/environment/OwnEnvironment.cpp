@@ -40,9 +40,9 @@ QProcessEnvironment EnvironmentForPrograms() {
   Found& found = FoundValues();
   const std::lock_guard lock(found.mutex);
   for (const auto& [name, before] : found.values) {
-    const QString key = QString::fromLocal8Bit(name);
+    const QString key = QString::fromLocal8Bit(QByteArray::fromStdString(name));
     if (before) {
-      environment.insert(key, QString::fromLocal8Bit(*before));
+      environment.insert(key, QString::fromLocal8Bit(QByteArray::fromStdString(*before)));
     } else {
       environment.remove(key);
     }

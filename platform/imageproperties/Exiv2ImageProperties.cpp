@@ -35,7 +35,14 @@ void MuteExiv2() {
 // (the interoperability index is tag 1 too) are left out, so that those ids
 // always mean the GPS tags.
 std::vector<PropertyItem> ItemsOfImage(Exiv2::Image& image) {
-  image.readMetadata();
+  try {
+    image.readMetadata();
+  } catch (const Exiv2::Error&) {
+    // exiv2 0.27.3 (Debian 11) reads a JPEG file cut after its EXIF block
+    // and then gives up on it, where later ones stop there: the EXIF it has
+    // read is the photo's all the same.
+    if (image.exifData().empty()) throw;
+  }
   std::vector<PropertyItem> items;
   const Exiv2::ExifData& exif = image.exifData();
   for (const Exiv2::Exifdatum& datum : exif) {

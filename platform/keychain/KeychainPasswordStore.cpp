@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "KeychainPasswordStore.h"
 
-#include <qt6keychain/keychain.h>
+#include <keychain.h>
 
 #include <QEventLoop>
 #include <QTimer>

@@ -14,6 +14,11 @@
 #include "ModalScope.h"
 #include "NestedLoopCheck.h"
 
+// GoogleTest before 1.11 (1.10 on Debian 11) sets its flags by name.
+#ifndef GTEST_FLAG_SET
+#define GTEST_FLAG_SET(name, value) (void)(::testing::GTEST_FLAG(name) = value)
+#endif
+
 namespace kestrune {
 namespace {
 

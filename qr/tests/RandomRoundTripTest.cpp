@@ -28,6 +28,7 @@ using kestrune::testing::RowsDifference;
 using kestrune::testing::RowsOf;
 using kestrune::testing::SmallestOneModeVersion;
 using kestrune::testing::ZxingReadsEmptyMessages;
+using kestrune::testing::ZxingReadsEverySymbol;
 
 constexpr int kShards = 8;  // one CTest test each, so they run in parallel
 constexpr int kDefaultCases = 6000;
@@ -144,6 +145,8 @@ int ClassLast(int version) {
 class RandomRoundTrip : public ::testing::TestWithParam<int> {};
 
 TEST_P(RandomRoundTrip, EveryRandomSymbolReadsBackAsItsBytes) {
+  if (!ZxingReadsEverySymbol())
+    GTEST_SKIP() << "this zxing-cpp (before 1.4) refuses some valid symbols";
   const int shard = GetParam();
   const int cases = (TotalCases() + kShards - 1 - shard) / kShards;
   std::mt19937 rng(kSeed + static_cast<unsigned>(shard));

@@ -25,6 +25,7 @@ using kestrune::testing::RowsDifference;
 using kestrune::testing::RowsOf;
 using kestrune::testing::StandardDataCodewords;
 using kestrune::testing::ZxingReadsEmptyMessages;
+using kestrune::testing::ZxingReadsEverySymbol;
 
 const std::uint8_t* Bytes(const std::string& s) {
   return reinterpret_cast<const std::uint8_t*>(s.data());
@@ -79,6 +80,8 @@ int MostCharacters(char mode, int v, int level) {
 // symbol reads back with its level, one character more does not fit the
 // version, and the automatic choice picks exactly that version.
 TEST(RoundTrip, EveryVersionAndLevelFilledToTheStandardsCapacity) {
+  if (!ZxingReadsEverySymbol())
+    GTEST_SKIP() << "this zxing-cpp (before 1.4) refuses some valid symbols";
   clsQRCode qr;
   const std::string letters = Sample('l', 3000, 7);
   const std::string digits = Sample('n', 7100, 8);
@@ -106,6 +109,8 @@ TEST(RoundTrip, EveryVersionAndLevelFilledToTheStandardsCapacity) {
 }
 
 TEST(RoundTrip, EachModeAtAutomaticVersion) {
+  if (!ZxingReadsEverySymbol())
+    GTEST_SKIP() << "this zxing-cpp (before 1.4) refuses some valid symbols";
   clsQRCode qr;
   for (char kind : {'n', 'a', 'b', 'k'}) {
     for (std::size_t length : {1u, 2u, 3u, 40u, 300u, 1500u}) {

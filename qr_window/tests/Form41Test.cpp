@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QWidget>
+#include <cmath>
 
 #include "FakePlatform.h"
 #include "ImageRead.h"
@@ -307,6 +308,8 @@ TEST(Form41HintTest, HintIsSeenBesideOrUnderEveryCode) {
         }
       }
     }
+    // zxing-cpp before 1.4 reads no version-40 code off the screen at all.
+    if (c.version == 40 && !testing::ZxingReadsEverySymbol()) continue;
     // zxing-cpp reads no version-40 code at 2 pixels per module: the grab
     // is enlarged without smoothing for it, the same modules at 4.
     const QImage read = scale >= 3 ? window

@@ -2,7 +2,11 @@
 #include "QrcodegenSymbol.h"
 
 #include <cstdint>
+#if __has_include(<qrcodegen/qrcodegen.hpp>)
 #include <qrcodegen/qrcodegen.hpp>
+#else
+#include <qrcodegen/QrCode.hpp>  // qrcodegen before 1.7 (Debian 11)
+#endif
 #include <stdexcept>
 
 namespace kestrune::testing {

@@ -39,4 +39,10 @@ std::optional<std::string> ReadQrBytes(const mdlFakeBarCode::Picture& picture, i
 // it with zxing where zxing can.
 bool ZxingReadsEmptyMessages();
 
+// Whether this zxing-cpp reads every valid symbol. Before 1.4 (1.1 on
+// Debian 11) it refuses some: Kanji pairs Shift JIS has no character for,
+// and now and then a symbol filled to its capacity; tests of every such
+// symbol are skipped there, the rest read through it all the same.
+bool ZxingReadsEverySymbol();
+
 }  // namespace kestrune::testing

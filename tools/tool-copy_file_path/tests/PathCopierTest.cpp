@@ -43,7 +43,7 @@ TEST(PathCopierTest, ChosenPathOutlivesTheDialogUntilAnotherOwnerComes) {
   env.remove(u"XDG_PICTURES_DIR"_s);
   tool.setProcessEnvironment(env);
   tool.setProcessChannelMode(QProcess::ForwardedChannels);
-  tool.start(QString::fromUtf8(KESTRUNE_PATH_TOOL), {});
+  tool.start(QString::fromUtf8(KESTRUNE_PATH_TOOL), QStringList());
   ASSERT_TRUE(tool.waitForStarted(10000));
 
   QStringList windows;

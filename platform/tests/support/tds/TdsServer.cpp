@@ -96,7 +96,8 @@ QByteArray ToCodePage(const QString& text, const char* codePage = "GBK") {
   for (qsizetype i = 0; i < text.size();) {
     const qsizetype units =
         text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2 : 1;
-    char16_t in[2] = {text[i].unicode(), units == 2 ? text[i + 1].unicode() : u'\0'};
+    char16_t in[2] = {text[i].unicode(), u'\0'};
+    if (units == 2) in[1] = text[i + 1].unicode();
     char bytes[8];
     char* from = reinterpret_cast<char*>(in);
     std::size_t fromLeft = std::size_t(units) * 2;
