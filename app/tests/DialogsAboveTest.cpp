@@ -131,7 +131,10 @@ class DialogWatch {
              ShownShare(*dialog),
              dialog->frameGeometry().width(),
              TitleRoom(*dialog)};
-    const bool ready = now.above && now.focused && now.shown > 0.95;
+    // The frame's width comes with the window manager's configure event,
+    // which may follow the focus by a moment.
+    const bool ready =
+        now.above && now.focused && now.shown > 0.95 && now.width >= now.titleRoom;
     if (!ready && !deadline_.hasExpired()) return;
     seen.push_back(now);
     handled_ = dialog;
