@@ -194,14 +194,11 @@ bool DesktopPresence::OnScreen() const {
 void DesktopPresence::Look() {
   if (!presence_) return;
   if (OnX11()) WatchFrameAndRoot();
-  const WindowReport report = Report();
-  const bool seen = WindowPresence::OnScreen(report);
-  const bool drawn = report.mapped && report.viewable && !report.iconic && !report.hidden;
-  if (reported_ && seen == seen_ && drawn == drawn_) return;
+  const bool seen = OnScreen();
+  if (reported_ && seen == seen_) return;
   reported_ = true;
   seen_ = seen;
-  drawn_ = drawn;
-  presence_->WindowReported(report);
+  presence_->WindowSeen(seen);
 }
 
 std::vector<ScreenArea> DesktopPresence::Monitors() const {

@@ -71,7 +71,6 @@ class DesktopPresence : public QObject,
   WindowPresence* presence_ = nullptr;
   bool sticky_ = false;
   bool seen_ = false;
-  bool drawn_ = false;
   bool reported_ = false;
   QTimer look_;
   // The window manager's frame round the window whose map and configure

@@ -140,7 +140,7 @@ void WindowPresence::Dock(const ScreenArea& strip) {
   // Already hidden by the desktop, the window stays as the desktop has it,
   // so that ending show-desktop brings it back; on screen, or on its way
   // there, it is minimised.
-  if (seenOnScreen_ || drawn_ || expected_ == true) {
+  if (seenOnScreen_ || expected_ == true) {
     expected_ = false;
     if (!system_.ManagesWindows()) {
       system_.WithdrawWindow();
@@ -172,7 +172,7 @@ void WindowPresence::TimePassed() {
     return;
   }
   minimiseRefusedAt_.reset();
-  if (state_ != State::Docked || !drawn_) return;
+  if (state_ != State::Docked || !seenOnScreen_) return;
   // Still on the screen: the window manager does not minimise.
   expected_ = false;
   system_.WithdrawWindow();
@@ -191,17 +191,8 @@ void WindowPresence::Hide() {
   system_.WithdrawWindow();
 }
 
-void WindowPresence::WindowReported(const WindowReport& report) {
-  Seen(OnScreen(report), report.mapped && report.viewable && !report.iconic && !report.hidden);
-}
-
 void WindowPresence::WindowSeen(bool onScreen) {
-  Seen(onScreen, onScreen);
-}
-
-void WindowPresence::Seen(bool onScreen, bool drawn) {
   seenOnScreen_ = onScreen;
-  drawn_ = drawn;
   if (expected_) {
     // Still on its way to what was asked, or there now: nobody else's doing.
     if (*expected_ == onScreen) expected_.reset();

@@ -127,7 +127,7 @@ class WindowPresence {
 
   // What the window system reports: the screen as read (WindowReported, for
   // the rules below), or already told as on or off the screen.
-  void WindowReported(const WindowReport& report);
+  void WindowReported(const WindowReport& report) { WindowSeen(OnScreen(report)); }
   void WindowSeen(bool onScreen);
   // Whether a window so reported is on the screen for the user:
   //  - mutter keeps a minimised window mapped, iconic and hidden: off;
@@ -153,7 +153,6 @@ class WindowPresence {
   static ScreenArea MonitorOf(const ScreenArea& frame, const std::vector<ScreenArea>& monitors);
   // The strip and the shown window on the screen, kept clear of panels.
   ScreenArea StripOnScreen() const;
-  void Seen(bool onScreen, bool drawn);
   ScreenArea FrameOnScreen(const ScreenArea& frame) const;
   ScreenArea Primary() const;
 
@@ -166,10 +165,6 @@ class WindowPresence {
   ScreenArea frame_;  // relative to monitor_
   ScreenArea strip_;  // relative to monitor_
   bool seenOnScreen_ = false;
-  // Drawn on the screen, whatever it means for the user: KWin keeps an
-  // always-on-top window drawn during show-desktop, and the dock must then
-  // still put it away, or it stays beside its strip.
-  bool drawn_ = false;
   // What the screen will show once the last request has been carried out;
   // empty when nothing is on its way.
   std::optional<bool> expected_;

@@ -462,23 +462,6 @@ TEST(WindowPresenceTest, WhatTheScreenShows) {
   }
 }
 
-// KWin keeps an always-on-top window drawn during show-desktop and takes the
-// keyboard: it counts as put away, the strip comes, and the window itself is
-// put away too, not left beside its strip.
-TEST(WindowPresenceTest, KeptDrawnDuringShowDesktopItIsMinimisedWithTheDock) {
-  Harness harness;
-  FakeWindowManager& wm = harness.wm;
-  harness.Run(S::Start);
-  harness.Run(S::Settle);
-  const int before = wm.minimiseRequests;
-  wm.showingDesktop = true;
-  wm.focused = false;
-  harness.Presence().WindowReported({true, true, false, false, true, false});
-  EXPECT_STREQ(Name(harness.Presence().CurrentState()), "docked");
-  EXPECT_TRUE(wm.strip.has_value());
-  EXPECT_EQ(wm.minimiseRequests, before + 1) << "left on the screen beside its strip";
-}
-
 // A show the window manager lost (shown, minimised and shown again before
 // it had taken the window) is asked for once more.
 TEST(WindowPresenceTest, AShowNotCarriedOutIsAskedAgain) {
