@@ -281,6 +281,9 @@ QProcessEnvironment XvfbDisplay::Environment() const {
   env.remove(u"XAUTHORITY"_s);
   env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
   env.remove(u"WAYLAND_DISPLAY"_s);
+  // Everything here runs on X11; muffin 6 (Debian 13) will not start without
+  // being told so ("Unsupported session type").
+  env.insert(u"XDG_SESSION_TYPE"_s, u"x11"_s);
   const QString home = Home();
   if (!home.isEmpty()) {
     env.insert(u"HOME"_s, home);
