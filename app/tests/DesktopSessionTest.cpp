@@ -16,6 +16,7 @@
 
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <functional>
 #include <map>
@@ -100,6 +101,9 @@ struct Row {
   // Brings the desktop to a state a user starts from (GNOME starts in its
   // overview); false when it did not get there.
   std::function<bool(DesktopSession&)> settle;
+  // A panel with a task bar: its entry is clicked (elsewhere the
+  // activation a task bar would send is asked for).
+  bool taskBar = false;
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -162,7 +166,8 @@ std::vector<Row> Rows() {
        {},
        {{Step::kShowDesktopDocks,
          "KWin's show-desktop leaves the always-on-top window on the screen, the strip beside it"}},
-       {}},
+       {},
+       true},
       // The panel's own first-start question (which layout?) answered as
       // a new user does: the default one.
       {{u"xfce"_s,
@@ -176,8 +181,11 @@ std::vector<Row> Rows() {
         true,
         {}},
        {},
+       {{Step::kAltTabRestores,
+         "xfwm4's switcher shows the docked window, and on Alt's release leaves it "
+         "minimised, as it does a minimised xmessage here (restored in 4 of 7 runs)"}},
        {},
-       {}},
+       true},
       {{u"mate"_s,
         u"MATE"_s,
         {u"exec marco --replace"_s, u"exec mate-panel"_s},
@@ -188,7 +196,8 @@ std::vector<Row> Rows() {
         {}},
        {},
        {},
-       {}},
+       {},
+       true},
       {{u"cinnamon"_s,
         u"X-Cinnamon"_s,
         {u"exec cinnamon --replace"_s},
@@ -199,7 +208,8 @@ std::vector<Row> Rows() {
         {}},
        {},
        {},
-       {}},
+       {},
+       true},
       {{u"ukui"_s,
         u"UKUI"_s,
         {u"exec ukwm --replace"_s, u"exec ukui-panel"_s},
@@ -210,7 +220,8 @@ std::vector<Row> Rows() {
         {}},
        {},
        {},
-       {}},
+       {},
+       true},
       {{u"lxqt"_s,
         u"LXQt"_s,
         {u"exec openbox"_s, u"exec lxqt-panel"_s},
@@ -218,10 +229,13 @@ std::vector<Row> Rows() {
         false,
         true,
         true,
-        {}},
+        // As startlxqt sets it: LXQt's defaults (theme, panel) lie in
+        // /usr/share.
+        {{u"XDG_CONFIG_DIRS"_s, u"/etc:/etc/xdg:/usr/share"_s}}},
        {},
        {},
-       {}},
+       {},
+       true},
       // budgie-wm ends on Alt+Tab without budgie-daemon.
       {{u"budgie"_s,
         u"Budgie:GNOME"_s,
@@ -232,8 +246,11 @@ std::vector<Row> Rows() {
         true,
         {}},
        {},
+       {{Step::kDialogAbove,
+         "now and then (3 of 8 runs) the screen shows a stale picture of the main window back "
+         "from show-desktop: the click toggles the check box, the screen does not show it"}},
        {},
-       {}},
+       true},
       {{u"openbox"_s, QString(), {u"exec openbox"_s}, {u"openbox"_s}, false, true, false, {}},
        {},
        {},
@@ -304,6 +321,38 @@ class DesktopSessionTest : public ::testing::TestWithParam<Row> {
   // window spread): the screen away from the program and the panels is
   // still the empty desktop.
   bool DesktopQuiet() { return DifferingShare(Shot(), empty_, QRect(1000, 300, 800, 600)) < 0.02; }
+
+  // The program's entry on the task bar: on the panels (the screen outside
+  // the work area, above and below it), the leftmost run of columns that
+  // differ from the empty desktop (clocks and trays stand at the right);
+  // its middle, or a null point when the panels show nothing new.
+  QPoint TaskEntry(const QImage& shot) {
+    const DesktopSession::Area area = session_.WorkArea();
+    const QList<QRect> panels = {
+        QRect(0, 0, shot.width(), area.y),
+        QRect(0, area.y + area.height, shot.width(), shot.height() - area.y - area.height)};
+    QPoint best;
+    int bestFirst = shot.width();
+    for (const QRect& panel : panels) {
+      if (panel.height() <= 0) continue;
+      int first = -1, last = -1;
+      for (int x = 0; x < panel.width(); ++x) {
+        const bool differs = Differing(shot, empty_, QRect(x, panel.y(), 1, panel.height())) > 2;
+        if (differs) {
+          if (first < 0) first = x;
+          last = x;
+        } else if (first >= 0 && x - last > 6) {
+          break;  // the end of the first run
+        }
+      }
+      if (first < 0 || last - first < 8) continue;
+      if (first < bestFirst) {
+        bestFirst = first;
+        best = QPoint((first + last) / 2, panel.y() + panel.height() / 2);
+      }
+    }
+    return best;
+  }
 
   void MoveMouse(int x, int y) {
     session_.Display().Run(u"xdotool"_s, {u"mousemove"_s, QString::number(x), QString::number(y)});
@@ -475,6 +524,27 @@ TEST_P(DesktopSessionTest, ProgramWithinReach) {
     return both ? "it restored the window and fired the desktop's own corner too" : "";
   });
 
+  Check(Step::kAltTabRestores, [&]() -> std::string {
+    if (!BringBack() || !DockByCloseBox()) return "the window does not dock: " + Where();
+    const QImage before = Shot();
+    display.Run(u"xdotool"_s, {u"keydown"_s, u"alt"_s});
+    display.Run(u"xdotool"_s, {u"key"_s, u"Tab"_s});
+    // Alt is let go once the switcher is on the screen and holds the
+    // keyboard (a grab of ours is refused), or the window is already back.
+    // The grab is tried only once the screen has changed: a window manager
+    // told of the shortcut by another process (KWin by its shortcut daemon)
+    // grabs a moment later, and a grab of ours then would make its fail.
+    WaitUntil(
+        [&] {
+          if (Restored()) return true;
+          return Differing(Shot(), before, before.rect()) > 400 && session_.KeyboardGrabbed();
+        },
+        3000);
+    display.Run(u"xdotool"_s, {u"keyup"_s, u"alt"_s});
+    if (WaitUntil([&] { return Restored(); }, 10000)) return "";
+    return "Alt+Tab did not restore: " + Where();
+  });
+
   Check(Step::kTaskBarRestores, [&]() -> std::string {
     if (!BringBack() || !DockByCloseBox()) return "the window does not dock: " + Where();
     const QList<long> listed = session_.Cardinals(QString(), "_NET_CLIENT_LIST");
@@ -485,21 +555,22 @@ TEST_P(DesktopSessionTest, ProgramWithinReach) {
             .contains(session_.Atom("_NET_WM_STATE_SKIP_TASKBAR"))) {
       return "the docked window is kept off the task bar";
     }
-    // What a task bar's entry asks for when clicked.
-    if (Activate(main_)) return "";
-    return "activated as a task bar does, it stayed docked: " + Where();
-  });
-
-  Check(Step::kAltTabRestores, [&]() -> std::string {
-    if (!BringBack() || !DockByCloseBox()) return "the window does not dock: " + Where();
-    display.Run(u"xdotool"_s, {u"keydown"_s, u"alt"_s});
-    display.Run(u"xdotool"_s, {u"key"_s, u"Tab"_s});
-    // Alt is let go once the switcher holds the keyboard (or it already
-    // switched).
-    WaitUntil([&] { return session_.KeyboardGrabbed() || Restored(); }, 3000);
-    display.Run(u"xdotool"_s, {u"keyup"_s, u"alt"_s});
-    if (WaitUntil([&] { return Restored(); }, 10000)) return "";
-    return "Alt+Tab did not restore: " + Where();
+    if (!row.taskBar) {
+      // What a task bar's entry asks for when clicked.
+      if (Activate(main_)) return "";
+      return "activated as a task bar does, it stayed docked: " + Where();
+    }
+    QPoint entry;
+    if (!WaitUntil([&] { return !(entry = TaskEntry(Shot())).isNull(); }, 10000)) {
+      return "the panels show no entry of the docked window";
+    }
+    display.Run(u"xdotool"_s, {u"mousemove"_s, QString::number(entry.x()),
+                               QString::number(entry.y()), u"click"_s, u"1"_s});
+    const bool restored = WaitUntil([&] { return Restored(); }, 10000);
+    MoveMouse(960, 600);
+    if (restored) return "";
+    return "its entry at " + std::to_string(entry.x()) + "," + std::to_string(entry.y()) +
+           " clicked, it stayed docked: " + Where();
   });
 
   Check(Step::kShowDesktopDocks, [&]() -> std::string {
