@@ -18,8 +18,6 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 
 #include "Poll.h"
@@ -253,22 +251,18 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
   // not into the screen's own corner pixel, which is the desktop's.
   void MoveOntoStrip(int originX = 0, int originY = 0) { MoveMouse(originX + 3, originY + 5); }
 
-  void StartWindowManager() {
+  // With two workspaces, unless `workspaces` is 1 (i3 makes its own as
+  // windows go to them).
+  void StartWindowManager(int workspaces = 2) {
     const WindowManager& manager = GetParam();
     ASSERT_TRUE(display_.Ok()) << "Xvfb did not start: " << display_.Error().toStdString();
-    ASSERT_TRUE(home_.isValid());
-    // Settings and sockets of the window manager's own, apart from those of
-    // the other tests running at the same time.
-    for (const char* dir : {"config", "data", "cache", "runtime"}) QDir(home_.path()).mkpath(dir);
-    QFile::setPermissions(home_.filePath("runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    display_.SetVariable("XDG_CONFIG_HOME", home_.filePath("config"));
-    display_.SetVariable("XDG_DATA_HOME", home_.filePath("data"));
-    display_.SetVariable("XDG_CACHE_HOME", home_.filePath("cache"));
-    display_.SetVariable("XDG_RUNTIME_DIR", home_.filePath("runtime"));
+    // Settings and sockets of the window manager's own (the display's home
+    // folder), apart from the user's and from those of the other tests
+    // running at the same time.
+    ASSERT_FALSE(display_.Home().isEmpty()) << "no home folder for the display";
     // KWin reads its workspaces from its settings (asked for while it
     // starts, it may not give them); the others take wmctrl's word.
-    QFile kwinrc(home_.filePath("config/kwinrc"));
+    QFile kwinrc(display_.Home() + u"/.config/kwinrc"_s);
     if (!kwinrc.open(QIODevice::WriteOnly) || kwinrc.write("[Desktops]\nNumber=2\nRows=1\n") < 0) {
       FAIL() << "cannot write kwinrc";
     }
@@ -280,7 +274,7 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
     const bool ready = WaitUntil(
         [&] {
           if (!display_.Run("wmctrl", {"-m"}).isEmpty() &&
-              RootCardinal("_NET_NUMBER_OF_DESKTOPS") >= 2) {
+              RootCardinal("_NET_NUMBER_OF_DESKTOPS") >= workspaces) {
             return true;
           }
           display_.Run("wmctrl", {"-n", "2"});
@@ -313,7 +307,6 @@ class WindowManagerTest : public ::testing::TestWithParam<WindowManager> {
   }
 
   testing::XvfbDisplay display_;
-  QTemporaryDir home_;
   QProcess* program_ = nullptr;
   QString main_;
   QString qr_;
@@ -387,14 +380,23 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
   EXPECT_TRUE(RestoredToStay()) << wm << ": activation did not restore: " << Describe(main_);
   EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(); }, 5000))
       << wm << ": the activated window has not got the keyboard";
-  // And Alt+Tab itself, Alt held while Tab goes down and up.
+  // And Alt+Tab itself, Alt held while Tab goes down and up, as a hand
+  // does it.  A window manager on a loaded machine may take the release of
+  // Alt before it has seen Tab as a switch: the keys go again, held a
+  // little longer each time, until the window is back or the deadline.
   ASSERT_TRUE(DockByCloseBox()) << wm << ": the close box did not dock";
-  display_.Run("xdotool", {"keydown", "alt"});
-  QThread::msleep(300);
-  display_.Run("xdotool", {"key", "Tab"});
-  QThread::msleep(500);
-  display_.Run("xdotool", {"keyup", "alt"});
-  EXPECT_TRUE(RestoredToStay()) << wm << ": Alt+Tab did not restore: " << Describe(main_);
+  int hold = 20;
+  const bool switched = WaitUntil(
+      [&] {
+        if (Restored()) return true;
+        display_.Run("xdotool", {"keydown", "alt", "sleep", QString::number(hold / 1000.0), "key",
+                                 "Tab", "sleep", QString::number(hold / 1000.0), "keyup", "alt"});
+        hold = std::min(hold * 2, 1000);
+        return WaitUntil([&] { return Restored(); }, 2000);
+      },
+      30000);
+  EXPECT_TRUE(switched && RestoredToStay())
+      << wm << ": Alt+Tab did not restore: " << Describe(main_);
   EXPECT_TRUE(WaitUntil([&] { return HasKeyboard(); }, 5000))
       << wm << ": the window Alt+Tab restored has not got the keyboard";
 
@@ -413,6 +415,14 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
   MoveOntoStrip();
   EXPECT_TRUE(RestoredToStay()) << wm << ": restored on workspace 1: " << Describe(main_);
   EXPECT_EQ(RootCardinal("_NET_CURRENT_DESKTOP"), 1);
+  // Still on every workspace, not pinned to the one it came back on.
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const QList<int> on = Cardinals(main_, "_NET_WM_DESKTOP");
+        return on.size() == 1 && on[0] == -1;
+      },
+      5000))
+      << wm << ": restored on workspace 1, the window is on that one alone";
 
   // A hand-off: the clipboard's text shown by the QR window on the
   // workspace in use; the main window docks, the QR window stays; back from
@@ -544,6 +554,66 @@ INSTANTIATE_TEST_SUITE_P(, PanelsTest,
                          ::testing::Values(WindowManager{"openbox"}, WindowManager{"mutter"},
                                            WindowManager{"kwin_x11"}, WindowManager{"xfwm4"},
                                            WindowManager{"marco"}),
+                         [](const ::testing::TestParamInfo<WindowManager>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Where nothing minimises a window: no window manager at all, and i3, which
+// tiles and leaves a window asked to minimise where it is.  Docking
+// withdraws the window there, the strip (seen on the screen) brings it
+// back, and the QR window of a hand-off opens with the main window away.
+class WithoutMinimiseTest : public WindowManagerTest {};
+
+TEST_P(WithoutMinimiseTest, DockingWithdrawsAndTheStripBringsItBack) {
+  const char* wm = GetParam().name;
+  const bool none = std::string(wm) == "none";
+  if (none) {
+    ASSERT_TRUE(display_.Ok()) << "Xvfb did not start: " << display_.Error().toStdString();
+  } else {
+    ASSERT_NO_FATAL_FAILURE(StartWindowManager(1));
+  }
+  ASSERT_NO_FATAL_FAILURE(StartProgram());
+  EXPECT_TRUE(WaitUntil([&] { return OuterOf(main_).viewable; }, 10000))
+      << wm << ": not shown at start: " << Describe(main_);
+
+  ASSERT_TRUE(WaitUntil([&] { return Docked(); }, 30000))
+      << wm << ": the window did not dock: " << ShownDescription();
+  EXPECT_TRUE(WaitUntil([&] { return StripSeen(); }, 5000))
+      << wm << ": the strip is not on the screen";
+  // Without a window manager nothing sends the close; with i3, twice more.
+  for (int i = 0; i < (none ? 1 : 3); ++i) {
+    if (i > 0) {
+      ASSERT_TRUE(DockByCloseBox()) << wm << ": the close box did not dock";
+    }
+    MoveOntoStrip();
+    EXPECT_TRUE(WaitUntil([&] { return OuterOf(main_).viewable; }, 10000))
+        << wm << ": the strip did not bring it back: " << Describe(main_);
+    if (none) {
+      EXPECT_TRUE(RestoredToStay()) << wm << ": " << Describe(main_);
+    }
+  }
+
+  // The hand-off: the QR window opens and the main window goes.
+  display_.Start(u"sh"_s, {"-c", "printf 0308001000032 | xclip -selection clipboard -quiet"});
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return display_.Run("xclip", {"-o", "-selection", "clipboard"}) == "0308001000032";
+      },
+      10000));
+  display_.Run("xdotool", {"mousemove", "--window", main_, QString::number(Px(5400) + 20),
+                           QString::number(Px(6720) + 10), "click", "1"});
+  qr_ = display_.WaitForWindow(u"^工单号文字转二维码"_s, 10000);
+  ASSERT_FALSE(qr_.isEmpty()) << wm << ": no QR window appeared";
+  EXPECT_TRUE(WaitUntil([&] { return Docked() && OuterOf(qr_).viewable; }, 10000))
+      << wm << ": the QR window is not alone on the screen: " << ShownDescription();
+  MoveOntoStrip();
+  EXPECT_TRUE(WaitUntil([&] { return OuterOf(main_).viewable; }, 10000))
+      << wm << ": the strip did not bring it back: " << Describe(main_);
+  EXPECT_EQ(program_->state(), QProcess::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WithoutMinimiseTest,
+                         ::testing::Values(WindowManager{"none"}, WindowManager{"i3"}),
                          [](const ::testing::TestParamInfo<WindowManager>& info) {
                            return std::string(info.param.name);
                          });

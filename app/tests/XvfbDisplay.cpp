@@ -137,7 +137,15 @@ void EndGroup(QProcess& process) {
 
 XvfbDisplay::XvfbDisplay() : XvfbDisplay(Screen{}) {}
 
-XvfbDisplay::XvfbDisplay(const Screen& screen) {
+XvfbDisplay::XvfbDisplay(const Screen& screen)
+    : home_(std::make_unique<QTemporaryDir>(QDir::temp().filePath(u"kestrune-home-XXXXXX"_s))) {
+  if (home_->isValid()) {
+    for (const char* dir : {".config", ".local/share", ".cache", ".local/state", ".run"}) {
+      QDir(home_->path()).mkpath(QString::fromLatin1(dir));
+    }
+    QFile::setPermissions(home_->filePath(u".run"_s),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
   const int offset = static_cast<int>(::getpid() % kNumbers);
   int tried = 0;
   for (int i = 0; i < kNumbers && tried < kAttempts; ++i) {
@@ -261,6 +269,10 @@ XvfbDisplay::~XvfbDisplay() {
   }
 }
 
+QString XvfbDisplay::Home() const {
+  return home_ && home_->isValid() ? home_->path() : QString();
+}
+
 QProcessEnvironment XvfbDisplay::Environment() const {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   // Never the caller's display, nor its credentials for one.
@@ -268,11 +280,14 @@ QProcessEnvironment XvfbDisplay::Environment() const {
   env.remove(u"XAUTHORITY"_s);
   env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
   env.remove(u"WAYLAND_DISPLAY"_s);
-  if (env.value(u"XDG_RUNTIME_DIR"_s).isEmpty()) {
-    const QString runtime = QDir::temp().filePath(u"kestrune-test-runtime"_s);
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+  const QString home = Home();
+  if (!home.isEmpty()) {
+    env.insert(u"HOME"_s, home);
+    env.insert(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
+    env.insert(u"XDG_DATA_HOME"_s, home + u"/.local/share"_s);
+    env.insert(u"XDG_CACHE_HOME"_s, home + u"/.cache"_s);
+    env.insert(u"XDG_STATE_HOME"_s, home + u"/.local/state"_s);
+    env.insert(u"XDG_RUNTIME_DIR"_s, home + u"/.run"_s);
   }
   for (const QString& name : extra_.keys()) env.insert(name, extra_.value(name));
   return env;
@@ -379,6 +394,20 @@ bool XvfbDisplay::StartWindowManager(const QString& name, int timeoutMs) {
     arguments << u"--x11"_s;
   } else if (name == u"xfwm4"_s) {
     arguments << u"--compositor=off"_s;
+  } else if (name == u"i3"_s) {
+    // A configuration of its own, so that it neither asks for one nor reads
+    // the user's; i3 needs no session bus.
+    const QString config =
+        QDir(extra_.value(u"XDG_CONFIG_HOME"_s, QDir::tempPath())).filePath(u"kestrune-i3.conf"_s);
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write("# i3 config file (v4)\nfont pango:DejaVu Sans 8\n") < 0) {
+      error_ = u"cannot write "_s + config;
+      return false;
+    }
+    file.close();
+    program = name;
+    arguments = {u"-c"_s, config};
   } else if (name == u"kwin_x11"_s) {
     // KWin 6 has its shortcuts, Alt+Tab among them, from a daemon of their
     // own that the Plasma desktop starts (KWin 5 from D-Bus).

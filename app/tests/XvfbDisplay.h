@@ -13,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
@@ -41,8 +42,14 @@ class XvfbDisplay {
   const QString& Name() const { return name_; }  // ":N", "" when not Ok()
   // Why the server or the last window manager did not start; "" when they did.
   const QString& Error() const { return error_; }
-  // The environment of a program on this display (xcb, not offscreen).
+  // The environment of a program on this display (xcb, not offscreen):
+  // HOME and the XDG folders (config, data, cache, state, runtime) are the
+  // display's own, under Home(), so that nothing of the user's settings (a
+  // ~/.config/kwinrc) changes what a window manager or the program does,
+  // and nothing of theirs is left in the user's.
   QProcessEnvironment Environment() const;
+  // That home folder; "" when it could not be made.
+  QString Home() const;
   // Sets a variable of that environment for every program started later.
   void SetVariable(const QString& name, const QString& value);
 
@@ -61,8 +68,8 @@ class XvfbDisplay {
   QString WaitForWindow(const QString& pattern, int timeoutMs);
 
   // Starts a window manager, "openbox", "mutter", "kwin_x11", "xfwm4",
-  // "marco" or "muffin" (all but openbox under a D-Bus session of their
-  // own), and waits
+  // "marco", "muffin" (all but openbox under a D-Bus session of their
+  // own) or the tiling "i3" (with a configuration of its own), and waits
   // up to timeoutMs until it manages the screen: it owns the WM_S0
   // selection and its _NET_SUPPORTING_WM_CHECK window names itself.  One
   // that ends before that is started once more.  False (Error() says why)
@@ -86,6 +93,7 @@ class XvfbDisplay {
   QString name_;
   QString error_;
   QProcessEnvironment extra_;
+  std::unique_ptr<QTemporaryDir> home_;
   std::vector<std::unique_ptr<QProcess>> started_;
   // The panels' own connection: they go with it.
   xcb_connection_t* panels_ = nullptr;

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesktopPresence.h"
 
+#include <xcb/xcb.h>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 
 #include "DockCornerStrip.h"
 #include "KeepAbove.h"
@@ -32,8 +35,6 @@ constexpr auto kSettleTime = std::chrono::seconds(3);
 // window managers place a window anew a moment after mapping it.
 constexpr int kSettledLooks = 4;
 constexpr int kMostMoves = 10;
-// How long a window asked to show may stay off the screen before it is asked again.
-constexpr auto kAskAgainAfter = std::chrono::milliseconds(1000);
 
 }  // namespace
 
@@ -42,10 +43,16 @@ DesktopPresence::DesktopPresence(QWidget& window, DockCornerStrip& strip)
   look_.setSingleShot(true);
   look_.setInterval(0);
   connect(&look_, &QTimer::timeout, this, [this] { Look(); });
-  // Openbox's show-desktop unmaps the frame alone, which tells the window
-  // nothing: the screen is asked a few times a second.
-  poll_.setInterval(250);
-  connect(&poll_, &QTimer::timeout, this, [this] { Look(); });
+  if (OnX11()) qApp->installNativeEventFilter(this);
+  // The keyboard gone to another program, or back (KWin's show-desktop).
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { LookAgain(); });
+  wake_.setSingleShot(true);
+  wake_.setTimerType(Qt::PreciseTimer);
+  connect(&wake_, &QTimer::timeout, this, [this] {
+    // What the screen shows now first: the time's rule is about that.
+    Look();
+    if (presence_) presence_->TimePassed();
+  });
   settle_.setInterval(50);
   connect(&settle_, &QTimer::timeout, this, [this] { Settle(); });
 
@@ -68,33 +75,125 @@ DesktopPresence::DesktopPresence(QWidget& window, DockCornerStrip& strip)
   connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, monitorsChanged);
 }
 
+DesktopPresence::~DesktopPresence() {
+  if (qApp) qApp->removeNativeEventFilter(this);
+}
+
+void DesktopPresence::WatchFrameAndRoot() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  root_ = root;
+  if (!rootWatched_) {
+    // Added to what Qt selects on the root already.
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, root), nullptr);
+    if (attributes) {
+      const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+      std::free(attributes);
+      xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+      rootWatched_ = true;
+    }
+  }
+  // The frame: the window's ancestor just below the root.
+  xcb_window_t frame = 0;
+  if (window_.isVisible()) {
+    xcb_window_t at = static_cast<xcb_window_t>(window_.winId());
+    for (int depth = 0; depth < 8; ++depth) {
+      xcb_query_tree_reply_t* tree =
+          xcb_query_tree_reply(connection, xcb_query_tree(connection, at), nullptr);
+      if (!tree) break;
+      const xcb_window_t parent = tree->parent;
+      std::free(tree);
+      if (parent == root || parent == XCB_WINDOW_NONE) break;
+      at = parent;
+    }
+    if (at != static_cast<xcb_window_t>(window_.winId())) frame = at;
+  }
+  if (frame == watchedFrame_) return;
+  watchedFrame_ = frame;
+  if (frame == 0) return;
+  const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection, frame, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(connection);
+}
+
+bool DesktopPresence::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+  if (eventType != "xcb_generic_event_t" || !presence_) return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  const auto window = static_cast<xcb_window_t>(window_.winId());
+  switch (event->response_type & 0x7F) {
+    case XCB_MAP_NOTIFY: {
+      const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
+      if (map->window == window || (watchedFrame_ && map->window == watchedFrame_)) LookAgain();
+      break;
+    }
+    case XCB_UNMAP_NOTIFY: {
+      const auto* unmap = reinterpret_cast<const xcb_unmap_notify_event_t*>(event);
+      if (unmap->window == window || (watchedFrame_ && unmap->window == watchedFrame_)) {
+        LookAgain();
+      }
+      break;
+    }
+    case XCB_REPARENT_NOTIFY: {
+      const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+      if (reparent->window == window) LookAgain();
+      break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+      if (watchedFrame_ && destroyed->window == watchedFrame_) {
+        watchedFrame_ = 0;
+        LookAgain();
+      }
+      break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+      // WM_STATE and _NET_WM_STATE of the window (minimised, hidden), and
+      // the root's _NET_SHOWING_DESKTOP and _NET_ACTIVE_WINDOW: any change
+      // of the window's or the root's is looked at (they are rare).
+      const auto* property = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+      if (property->window == window || (root_ && property->window == root_)) {
+        LookAgain();
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return false;
+}
+
 void DesktopPresence::LookAgain() {
   if (!look_.isActive()) look_.start();
 }
 
-bool DesktopPresence::OnScreen() const {
-  if (!window_.isVisible()) return false;
+WindowReport DesktopPresence::Report() const {
+  WindowReport report;
+  report.mapped = report.viewable = window_.isVisible();
+  report.iconic = window_.isMinimized();
   // On X11 the server's word: Qt takes the window for shown as soon as it
   // asked, and for minimised before the window manager has done it.
-  if (OnX11()) {
-    if (!ViewableOnScreen(window_)) return false;
-    // KWin leaves a window kept on top on the shown desktop, but takes the
-    // keyboard from it: unless the user has gone back to one of the
-    // program's windows (this one, or a dialog open over it), it counts as
-    // put away with the rest, so that the strip stands in for it and brings
-    // it back with the keyboard.
-    return QApplication::activeWindow() != nullptr || !ShowingDesktop();
+  if (const std::optional<WindowMapState> state = ReadMapState(window_);
+      state && window_.isVisible()) {
+    report.mapped = state->mapped;
+    report.viewable = state->viewable;
+    report.iconic = state->iconic;
+    report.hidden = state->hidden;
+    report.showingDesktop = ShowingDesktop();
+    report.programActive = QApplication::activeWindow() != nullptr;
   }
-  return !window_.isMinimized();
+  return report;
+}
+
+bool DesktopPresence::OnScreen() const {
+  return WindowPresence::OnScreen(Report());
 }
 
 void DesktopPresence::Look() {
   if (!presence_) return;
-  if (presence_->CurrentState() == WindowPresence::State::Hidden) {
-    poll_.stop();
-  } else if (OnX11() && !poll_.isActive()) {
-    poll_.start();
-  }
+  if (OnX11()) WatchFrameAndRoot();
   const bool seen = OnScreen();
   if (reported_ && seen == seen_) return;
   reported_ = true;
@@ -206,9 +305,21 @@ void DesktopPresence::HideStrip() {
   strip_.Hide();
 }
 
+bool DesktopPresence::ManagesWindows() const {
+  return WindowManagerRunning();
+}
+
+std::chrono::steady_clock::time_point DesktopPresence::Now() const {
+  return std::chrono::steady_clock::now();
+}
+
+void DesktopPresence::WakeAt(std::chrono::steady_clock::time_point when) {
+  const auto delay = std::chrono::ceil<std::chrono::milliseconds>(when - Now());
+  wake_.start(std::max<std::chrono::milliseconds::rep>(0, delay.count()));
+}
+
 void DesktopPresence::StartSettling(bool activate) {
   activate_ = activate;
-  askedAgain_ = false;
   settledLooks_ = 0;
   moves_ = 0;
   settleDeadline_ = std::chrono::steady_clock::now() + kSettleTime;
@@ -225,35 +336,35 @@ void DesktopPresence::Settle() {
     settle_.stop();
     return;
   }
-  if (!ViewableOnScreen(window_)) {
-    // Shown, minimised and shown again before the window manager had taken
-    // the window at all, the last request can be lost: asked once more.
-    if (activate_ && !askedAgain_ &&
-        std::chrono::steady_clock::now() > settleDeadline_ - kSettleTime + kAskAgainAfter) {
-      askedAgain_ = true;
-      window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
-      window_.show();
-      ActivateAsTaskBar(window_);
-    }
-    return;
-  }
+  // Not on the screen yet: the model asks again if need be.
+  if (!ViewableOnScreen(window_)) return;
   const std::optional<QPoint> client = ClientOnScreen(window_);
   const std::optional<QMargins> extents = FrameExtents(window_);
   if (!client) return;
-  // Not framed yet: the outer frame's place cannot be told.
-  if (placement_ == Placement::OuterFrame && !extents) return;
   if (activate_) {
     // Mapped now, this window went on top of the others: the windows kept
     // above it are its own again and go back above it, and a dialog opened
     // meanwhile stays above them all.  (The keyboard is not asked for
     // again: it was asked for with the show, and the dialog would lose it.)
+    // Window managers that put no frame round windows (i3) or none at all
+    // get there too.
     activate_ = false;
+    // Brought back on another workspace, marco moves the window to that
+    // one: it is asked to be on every workspace again.
+    if (sticky_) ShowOnAllWorkspaces(window_);
     ForEachOwned([this](QWidget& owned) {
       KeepAbove(owned, window_);
       owned.raise();
     });
     if (QWidget* modal = QApplication::activeModalWidget()) modal->raise();
   }
+  if (!WindowManagerRunning()) {
+    // Nobody moves the window: where it was put, it stands.
+    settle_.stop();
+    return;
+  }
+  // Not framed yet: the outer frame's place cannot be told.
+  if (placement_ == Placement::OuterFrame && !extents) return;
   const QMargins margins = extents.value_or(QMargins());
   const bool frameChanged = margins != frame_;
   frame_ = margins;

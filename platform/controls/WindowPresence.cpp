@@ -32,7 +32,19 @@ ScreenArea ClearOfPanels(ScreenArea frame, const ScreenArea& work, const ScreenA
   return frame;
 }
 
+// How long a window manager may take to minimise a window before the
+// request counts as refused.
+constexpr std::chrono::milliseconds kMinimiseRefusedAfter{1500};
+// How long a window asked to show may stay off the screen before it is
+// asked again.
+constexpr std::chrono::milliseconds kAskAgainAfter{1000};
+
 }  // namespace
+
+bool WindowPresence::OnScreen(const WindowReport& report) {
+  if (!report.mapped || !report.viewable || report.iconic || report.hidden) return false;
+  return report.programActive || !report.showingDesktop;
+}
 
 ScreenArea WindowPresence::StripOnScreen() const {
   const ScreenArea work = system_.WorkArea(monitor_);
@@ -75,6 +87,7 @@ ScreenArea WindowPresence::MonitorOf(const ScreenArea& frame,
 }
 
 void WindowPresence::Show(const ScreenArea& frame, Placement placement) {
+  minimiseRefusedAt_.reset();
   monitors_ = system_.Monitors();
   if (!started_) {
     monitor_ = Primary();
@@ -93,7 +106,13 @@ void WindowPresence::Show(const ScreenArea& frame, Placement placement) {
   } else {
     expected_ = true;
   }
+  placement_ = placement;
   system_.ShowWindow(FrameOnScreen(frame), placement);
+  askAgainAt_.reset();
+  if (!seenOnScreen_) {
+    askAgainAt_ = system_.Now() + kAskAgainAfter;
+    system_.WakeAt(*askAgainAt_);
+  }
 }
 
 void WindowPresence::Place(const ScreenArea& frame) {
@@ -107,6 +126,7 @@ void WindowPresence::Place(const ScreenArea& frame) {
 }
 
 void WindowPresence::Dock(const ScreenArea& strip) {
+  askAgainAt_.reset();
   monitors_ = system_.Monitors();
   if (!started_) {
     monitor_ = Primary();
@@ -122,11 +142,45 @@ void WindowPresence::Dock(const ScreenArea& strip) {
   // there, it is minimised.
   if (seenOnScreen_ || expected_ == true) {
     expected_ = false;
+    if (!system_.ManagesWindows()) {
+      system_.WithdrawWindow();
+      return;
+    }
     system_.MinimiseWindow();
+    minimiseRefusedAt_ = system_.Now() + kMinimiseRefusedAfter;
+    system_.WakeAt(*minimiseRefusedAt_);
   }
 }
 
+void WindowPresence::TimePassed() {
+  if (askAgainAt_) {
+    if (system_.Now() < *askAgainAt_) {
+      system_.WakeAt(*askAgainAt_);
+      return;
+    }
+    askAgainAt_.reset();
+    // Still off the screen: the request is asked for once more.
+    if (state_ == State::Shown && !seenOnScreen_) {
+      system_.ShowWindow(FrameOnScreen(frame_), placement_);
+    }
+    return;
+  }
+  if (!minimiseRefusedAt_) return;
+  if (system_.Now() < *minimiseRefusedAt_) {
+    // Woken early (a timer's slack): not yet.
+    system_.WakeAt(*minimiseRefusedAt_);
+    return;
+  }
+  minimiseRefusedAt_.reset();
+  if (state_ != State::Docked || !seenOnScreen_) return;
+  // Still on the screen: the window manager does not minimise.
+  expected_ = false;
+  system_.WithdrawWindow();
+}
+
 void WindowPresence::Hide() {
+  minimiseRefusedAt_.reset();
+  askAgainAt_.reset();
   state_ = State::Hidden;
   system_.HideStrip();
   if (seenOnScreen_ || expected_ == true) {

@@ -23,6 +23,11 @@
 // window manager: the window hidden while shown docks it (never lost: the
 // strip stays); the window back on screen while docked restores it.
 //
+// Docking minimises the window.  Without a window manager, or under one
+// that leaves a window asked to minimise on the screen (i3 and other tiling
+// ones), nothing would: there the window is withdrawn, off the screen and
+// out of the window list, and the strip alone brings it back.
+//
 // Areas are in pixels.  The form's areas are relative to the top-left
 // corner of the window's monitor; the window system's are relative to the
 // whole screen.  The desktop's panels are kept clear: the strip stands at
@@ -30,6 +35,7 @@
 // dock), and a window shown where a panel would cover it is moved into the
 // work area, as little as that takes.
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -48,6 +54,18 @@ struct ScreenArea {
   }
   constexpr ScreenArea MovedBy(int dx, int dy) const { return {x + dx, y + dy, width, height}; }
   bool operator==(const ScreenArea&) const = default;
+};
+
+// What the window system reads off the screen about the window, as it is;
+// what that means for the user is the model's to say (WindowPresence::
+// OnScreen).
+struct WindowReport {
+  bool mapped = false;          // the window itself is mapped
+  bool viewable = false;        // mapped, and so is every window round it (the frame)
+  bool iconic = false;          // the window manager has it minimised (WM_STATE)
+  bool hidden = false;          // the window manager hides it (_NET_WM_STATE_HIDDEN)
+  bool showingDesktop = false;  // the window manager shows the desktop
+  bool programActive = false;   // one of the program's windows has the keyboard
 };
 
 class PresenceWindowSystem {
@@ -74,6 +92,13 @@ class PresenceWindowSystem {
   virtual void WithdrawWindow() = 0;
   virtual void ShowStrip(const ScreenArea& area) = 0;
   virtual void HideStrip() = 0;
+  // Whether a window manager manages the windows: without one nothing
+  // minimises a window.
+  virtual bool ManagesWindows() const { return true; }
+  // The clock the model goes by, and a call to WindowPresence::TimePassed
+  // asked for once it reads `when` (a later request replaces it).
+  virtual std::chrono::steady_clock::time_point Now() const = 0;
+  virtual void WakeAt(std::chrono::steady_clock::time_point when) = 0;
 };
 
 class WindowPresence {
@@ -100,9 +125,22 @@ class WindowPresence {
   void Dock(const ScreenArea& strip);
   void Hide();
 
-  // What the window system reports.
+  // What the window system reports: the screen as read (WindowReported, for
+  // the rules below), or already told as on or off the screen.
+  void WindowReported(const WindowReport& report) { WindowSeen(OnScreen(report)); }
   void WindowSeen(bool onScreen);
+  // Whether a window so reported is on the screen for the user:
+  //  - mutter keeps a minimised window mapped, iconic and hidden: off;
+  //  - openbox's show-desktop unmaps the frame alone, so the window is
+  //    mapped and not viewable: off;
+  //  - KWin 6 leaves an always-on-top window shown during show-desktop but
+  //    takes the keyboard from it: off, unless the user has gone back to
+  //    one of the program's windows (this one, or a dialog over it), so
+  //    that the strip stands in for it and brings it back with the keyboard.
+  static bool OnScreen(const WindowReport& report);
   void MonitorsChanged();
+  // The time asked for through WakeAt has come (or a later one).
+  void TimePassed();
 
   State CurrentState() const { return state_; }
   // The monitor the window belongs to: where it was shown or docked last.
@@ -130,6 +168,14 @@ class WindowPresence {
   // What the screen will show once the last request has been carried out;
   // empty when nothing is on its way.
   std::optional<bool> expected_;
+  // A minimise asked for and not carried out by then is refused (a tiling
+  // window manager, or none at all): the window is withdrawn instead.
+  std::optional<std::chrono::steady_clock::time_point> minimiseRefusedAt_;
+  // A show not carried out by then is asked for once more: shown,
+  // minimised and shown again before the window manager had taken the
+  // window at all, the last request can be lost.
+  std::optional<std::chrono::steady_clock::time_point> askAgainAt_;
+  Placement placement_ = Placement::OuterFrame;
 };
 
 }  // namespace kestrune

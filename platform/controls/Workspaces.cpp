@@ -146,37 +146,56 @@ void EndShowingDesktop() {
   xcb_flush(connection);
 }
 
-bool ViewableOnScreen(QWidget& window) {
+bool WindowManagerRunning() {
   xcb_connection_t* connection = X11Connection();
   if (!connection) return true;
-  xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
-      connection, xcb_get_window_attributes(connection, static_cast<xcb_window_t>(window.winId())),
-      nullptr);
+  const xcb_atom_t selection = Atom(connection, "WM_S0");
+  if (selection == XCB_ATOM_NONE) return true;
+  xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(
+      connection, xcb_get_selection_owner(connection, selection), nullptr);
   if (!reply) return true;
-  const bool viewable = reply->map_state == XCB_MAP_STATE_VIEWABLE;
+  const bool owned = reply->owner != XCB_WINDOW_NONE;
   std::free(reply);
-  if (!viewable) return false;
-  // A compositing window manager (mutter) keeps a minimised window mapped
-  // and leaves it out of the picture: its WM_STATE is iconic, and EWMH
-  // calls it hidden.
+  return owned;
+}
+
+std::optional<WindowMapState> ReadMapState(QWidget& window) {
+  xcb_connection_t* connection = X11Connection();
+  if (!connection) return std::nullopt;
   const auto id = static_cast<xcb_window_t>(window.winId());
+  WindowMapState state;
+  xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+      connection, xcb_get_window_attributes(connection, id), nullptr);
+  if (!reply) return std::nullopt;
+  state.mapped = reply->map_state != XCB_MAP_STATE_UNMAPPED;
+  state.viewable = reply->map_state == XCB_MAP_STATE_VIEWABLE;
+  std::free(reply);
   const xcb_atom_t wmState = Atom(connection, "WM_STATE");
   if (wmState != XCB_ATOM_NONE) {
-    xcb_get_property_reply_t* state = xcb_get_property_reply(
+    xcb_get_property_reply_t* property = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, id, wmState, wmState, 0, 1), nullptr);
-    if (state) {
+    if (property) {
       // WM_STATE's first word: 0 withdrawn, 1 normal, 3 iconic.
-      const bool iconic = xcb_get_property_value_length(state) >= 4 &&
-                          *static_cast<const std::uint32_t*>(xcb_get_property_value(state)) == 3;
-      std::free(state);
-      if (iconic) return false;
+      state.iconic = xcb_get_property_value_length(property) >= 4 &&
+                     *static_cast<const std::uint32_t*>(xcb_get_property_value(property)) == 3;
+      std::free(property);
     }
   }
   const xcb_atom_t netState = Atom(connection, "_NET_WM_STATE");
   const xcb_atom_t hidden = Atom(connection, "_NET_WM_STATE_HIDDEN");
-  if (netState == XCB_ATOM_NONE || hidden == XCB_ATOM_NONE) return true;
-  const std::vector<xcb_atom_t> states = AtomList(connection, id, netState);
-  return std::find(states.begin(), states.end(), hidden) == states.end();
+  if (netState != XCB_ATOM_NONE && hidden != XCB_ATOM_NONE) {
+    const std::vector<xcb_atom_t> states = AtomList(connection, id, netState);
+    state.hidden = std::find(states.begin(), states.end(), hidden) != states.end();
+  }
+  return state;
+}
+
+bool ViewableOnScreen(QWidget& window) {
+  // A compositing window manager (mutter) keeps a minimised window mapped
+  // and leaves it out of the picture: its WM_STATE is iconic, and EWMH
+  // calls it hidden.
+  const std::optional<WindowMapState> state = ReadMapState(window);
+  return !state || (state->viewable && !state->iconic && !state->hidden);
 }
 
 std::optional<QMargins> FrameExtents(QWidget& window) {

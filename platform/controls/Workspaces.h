@@ -28,6 +28,20 @@ void EndShowingDesktop();
 // always false off X11.
 bool ShowingDesktop();
 
+// True while a window manager manages the screen (it owns WM_S0); always
+// true off X11.
+bool WindowManagerRunning();
+
+// What the X server and the window manager say of `window`, as it is; none
+// off X11.
+struct WindowMapState {
+  bool mapped = false;    // the window itself
+  bool viewable = false;  // and every window round it
+  bool iconic = false;    // WM_STATE iconic
+  bool hidden = false;    // _NET_WM_STATE_HIDDEN
+};
+std::optional<WindowMapState> ReadMapState(QWidget& window);
+
 // True when the screen shows `window`: mapped inside a mapped frame, and
 // neither iconic nor hidden for the window manager; always true off X11.
 bool ViewableOnScreen(QWidget& window);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,7 +44,14 @@ class FakeWindowManager : public PresenceWindowSystem {
   bool hiddenByShowDesktop = false;
   std::optional<ScreenArea> strip;
   int minimiseRequests = 0;
+  // No window manager at all; or one that leaves a window asked to
+  // minimise where it is (a tiling one).
+  bool managing = true;
+  bool refusesMinimise = false;
+  std::chrono::steady_clock::time_point now{};
+  std::optional<std::chrono::steady_clock::time_point> wakeAt;
   WindowPresence* presence = nullptr;
+  std::function<void()> onShow;
 
   bool OnScreen() const { return mapped && !minimised && !hiddenByShowDesktop; }
   // In the list Alt+Tab and the task bar go through.
@@ -57,6 +66,7 @@ class FakeWindowManager : public PresenceWindowSystem {
   ScreenArea WindowFrame() const override { return frame; }
   void KeepOnEveryWorkspace() override { sticky = true; }
   void ShowWindow(const ScreenArea& area, Placement) override {
+    if (onShow) onShow();
     mapped = true;
     minimised = false;
     showingDesktop = false;
@@ -66,9 +76,10 @@ class FakeWindowManager : public PresenceWindowSystem {
   }
   void PlaceWindow(const ScreenArea& area) override { frame = area; }
   void MinimiseWindow() override {
+    ++minimiseRequests;
+    if (!managing || refusesMinimise) return;
     minimised = true;
     focused = false;
-    ++minimiseRequests;
   }
   void WithdrawWindow() override {
     mapped = false;
@@ -76,6 +87,19 @@ class FakeWindowManager : public PresenceWindowSystem {
   }
   void ShowStrip(const ScreenArea& area) override { strip = area; }
   void HideStrip() override { strip.reset(); }
+  bool ManagesWindows() const override { return managing; }
+  std::chrono::steady_clock::time_point Now() const override { return now; }
+  void WakeAt(std::chrono::steady_clock::time_point when) override { wakeAt = when; }
+
+  // Time goes by: what the screen shows is reported, then the time.
+  void Later(std::chrono::milliseconds time) {
+    now += time;
+    Report();
+    if (wakeAt && *wakeAt <= now) {
+      wakeAt.reset();
+      presence->TimePassed();
+    }
+  }
 };
 
 enum class Step {
@@ -93,6 +117,11 @@ enum class Step {
   UserMovesLeft,
   TwoMonitors,  // kLeft and kRight plugged in, kRight primary
   UnplugLeft,
+  NoManager,     // nothing manages the windows
+  Tiling,        // a window manager that does not minimise (i3)
+  Later,         // two seconds go by
+  Moment,        // a tenth of a second goes by
+  EarlyWake,     // the wake-up comes before the time asked for
   TopBar,        // GNOME's 32-pixel top bar
   DockAndPanel,  // a 48-pixel dock on the left, a 40-pixel panel on top
   Unload,
@@ -187,6 +216,22 @@ class Harness {
       case S::UnplugLeft:
         wm.monitors = {kRight};
         presence_.MonitorsChanged();
+        break;
+      case S::NoManager:
+        wm.managing = false;
+        break;
+      case S::Tiling:
+        wm.refusesMinimise = true;
+        break;
+      case S::Later:
+        wm.Later(std::chrono::seconds(2));
+        break;
+      case S::EarlyWake:
+        wm.wakeAt.reset();
+        presence_.TimePassed();
+        break;
+      case S::Moment:
+        wm.Later(std::chrono::milliseconds(100));
         break;
       case S::TopBar:
         wm.work = {0, 32, kWide.width, kWide.height - 32};
@@ -351,6 +396,101 @@ TEST(WindowPresenceTest, PanelsKeepTheirPart) {
        {State::Docked, false, true, kStrip.MovedBy(0, 32)}},
   };
   for (const Row& row : rows) Check(row);
+}
+
+// Where nothing minimises a window, docking withdraws it: off the screen
+// and out of the window list, with the strip to bring it back.
+TEST(WindowPresenceTest, WhereNothingMinimises) {
+  const Row rows[] = {
+      {"without a window manager the dock withdraws it",
+       {S::NoManager, S::Start, S::Settle, S::Dock, S::Settle},
+       {State::Docked, false, false, kStrip}},
+      {"without a window manager the strip brings it back",
+       {S::NoManager, S::Start, S::Settle, S::Dock, S::Settle, S::TouchStrip, S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"a tiling manager leaves it shown a moment: not yet refused",
+       {S::Tiling, S::Start, S::Settle, S::Dock, S::Settle, S::Moment},
+       {State::Docked, true, true, kStrip}},
+      {"a tiling manager that never minimises: withdrawn",
+       {S::Tiling, S::Start, S::Settle, S::Dock, S::Settle, S::Later},
+       {State::Docked, false, false, kStrip}},
+      {"withdrawn there, the strip brings it back",
+       {S::Tiling, S::Start, S::Settle, S::Dock, S::Settle, S::Later, S::TouchStrip, S::Settle},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"restored before the time ran out, it stays shown",
+       {S::Tiling, S::Start, S::Settle, S::Dock, S::Settle, S::TouchStrip, S::Settle, S::Later},
+       {State::Shown, true, true, std::nullopt, kRestored}},
+      {"woken a moment early, it waits for the time it asked for",
+       {S::Tiling, S::Start, S::Settle, S::Dock, S::Settle, S::EarlyWake, S::Later},
+       {State::Docked, false, false, kStrip}},
+      {"a minimise carried out in time is no refusal",
+       {S::Start, S::Settle, S::Dock, S::Settle, S::Later},
+       {State::Docked, false, true, kStrip}},
+  };
+  for (const Row& row : rows) Check(row);
+}
+
+// What the screen shows, as the window system reads it, and what that means
+// for the user: each row a rule learned from a window manager.
+TEST(WindowPresenceTest, WhatTheScreenShows) {
+  struct Case {
+    const char* name;
+    WindowReport report;
+    bool onScreen;
+  };
+  const Case cases[] = {
+      {"mapped and viewable", {true, true, false, false, false, false}, true},
+      {"unmapped (minimised by most, withdrawn)",
+       {false, false, false, false, false, false},
+       false},
+      {"mutter keeps a minimised window mapped: iconic",
+       {true, true, true, false, false, false},
+       false},
+      {"and hidden", {true, true, false, true, false, false}, false},
+      {"openbox's show-desktop unmaps the frame alone",
+       {true, false, false, false, true, false},
+       false},
+      {"KWin 6 keeps it shown during show-desktop and takes the keyboard",
+       {true, true, false, false, true, false},
+       false},
+      {"during show-desktop the user went back to one of the program's windows",
+       {true, true, false, false, true, true},
+       true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WindowPresence::OnScreen(c.report), c.onScreen) << c.name;
+  }
+}
+
+// A show the window manager lost (shown, minimised and shown again before
+// it had taken the window) is asked for once more.
+TEST(WindowPresenceTest, AShowNotCarriedOutIsAskedAgain) {
+  Harness harness;
+  FakeWindowManager& wm = harness.wm;
+  harness.Run(S::Start);
+  harness.Run(S::Settle);
+  harness.Run(S::Dock);
+  harness.Run(S::Settle);
+  harness.Run(S::TouchStrip);
+  // Lost: the window manager did not carry it out.
+  wm.mapped = true;
+  wm.minimised = true;
+  wm.focused = false;
+  harness.Run(S::Settle);
+  harness.Run(S::Moment);
+  EXPECT_FALSE(wm.OnScreen()) << "asked again too soon";
+  harness.Run(S::Later);
+  EXPECT_TRUE(wm.OnScreen()) << "not asked again";
+  EXPECT_EQ(Text(wm.frame), Text(kRestored));
+  EXPECT_TRUE(wm.focused);
+  // Carried out in time, it is not asked again.
+  int shows = 0;
+  Harness other;
+  other.Run(S::Start);
+  other.Run(S::Settle);
+  other.wm.onShow = [&] { ++shows; };
+  other.Run(S::Later);
+  EXPECT_EQ(shows, 0);
 }
 
 TEST(WindowPresenceTest, Monitors) {
