@@ -90,8 +90,8 @@ const std::vector<Step>& AllSteps() {
 }
 
 // One desktop of the table: how its session starts, what it leaves out
-// (without a window manager nothing answers a task bar, Alt+Tab or
-// show-desktop), and the steps that still fail there, with what the screen
+// (without a window manager nothing answers a task bar, Alt+Tab, the close
+// box or show-desktop), and the steps that still fail there, with what the screen
 // shows: they are measured every run, and the row is skipped (not red)
 // when they fail.
 struct Row {
@@ -138,8 +138,10 @@ std::vector<Row> Rows() {
   const QString kde =
       u"KDE_FULL_SESSION=true KDE_SESSION_VERSION=$(dpkg-query -W -f='${Version}' kwin-x11"
       u" | sed 's/^[0-9]*://; s/[.].*//') "_s;
+  // Without a window manager nothing answers a task bar, Alt+Tab,
+  // show-desktop or the close box (the corner throw docks by it first).
   const std::set<Step> noManager = {Step::kTaskBarRestores, Step::kAltTabRestores,
-                                    Step::kShowDesktopDocks};
+                                    Step::kShowDesktopDocks, Step::kCornerThrow};
   return {
       {{u"gnome"_s,
         u"GNOME"_s,
@@ -164,7 +166,9 @@ std::vector<Row> Rows() {
         true,
         {}},
        {},
-       {{Step::kShowDesktopDocks,
+       {{Step::kAltTabRestores,
+         "now and then (2 of 9 runs) KWin's Alt+Tab leaves the docked window minimised"},
+        {Step::kShowDesktopDocks,
          "KWin's show-desktop leaves the always-on-top window on the screen, the strip beside it"}},
        {},
        true},
@@ -255,13 +259,7 @@ std::vector<Row> Rows() {
        {},
        {},
        {}},
-      {{u"none"_s, QString(), {}, {}, false, false, false, {}},
-       noManager,
-       {{Step::kAutoDock, "with no window manager to minimise it, the window stays on the screen"},
-        {Step::kStripSeen, "the window never docks"},
-        {Step::kMouseRestores, "the window never docks"},
-        {Step::kCornerThrow, "the window never docks"}},
-       {}},
+      {{u"none"_s, QString(), {}, {}, false, false, false, {}}, noManager, {}, {}},
   };
 }
 
