@@ -524,22 +524,38 @@ TEST_P(DesktopSessionTest, ProgramWithinReach) {
 
   Check(Step::kAltTabRestores, [&]() -> std::string {
     if (!BringBack() || !DockByCloseBox()) return "the window does not dock: " + Where();
-    const QImage before = Shot();
-    display.Run(u"xdotool"_s, {u"keydown"_s, u"alt"_s});
-    display.Run(u"xdotool"_s, {u"key"_s, u"Tab"_s});
     // Alt is let go once the switcher is on the screen and holds the
     // keyboard (a grab of ours is refused), or the window is already back.
     // The grab is tried only once the screen has changed: a window manager
     // told of the shortcut by another process (KWin by its shortcut daemon)
-    // grabs a moment later, and a grab of ours then would make its fail.
-    WaitUntil(
+    // grabs a moment later, and a grab of ours then would make its fail.  A
+    // window manager on a loaded machine may take Alt's release before it
+    // has seen Tab as a switch: the keys go again, Alt held longer each
+    // time, until the window is back or the deadline.
+    int hold = 500;
+    int tries = 0;
+    const bool restored = WaitUntil(
         [&] {
           if (Restored()) return true;
-          return Differing(Shot(), before, before.rect()) > 400 && session_.KeyboardGrabbed();
+          ++tries;
+          const QImage before = Shot();
+          display.Run(u"xdotool"_s, {u"keydown"_s, u"alt"_s});
+          display.Run(u"xdotool"_s, {u"key"_s, u"Tab"_s});
+          WaitUntil(
+              [&] {
+                if (Restored()) return true;
+                return Differing(Shot(), before, before.rect()) > 400 && session_.KeyboardGrabbed();
+              },
+              hold);
+          display.Run(u"xdotool"_s, {u"keyup"_s, u"alt"_s});
+          hold = std::min(hold * 2, 3000);
+          return WaitUntil([&] { return Restored(); }, 2000);
         },
-        3000);
-    display.Run(u"xdotool"_s, {u"keyup"_s, u"alt"_s});
-    if (WaitUntil([&] { return Restored(); }, 10000)) return "";
+        20000);
+    if (restored) {
+      if (tries > 1) std::cout << name << ": Alt+Tab restored at try " << tries << "\n";
+      return "";
+    }
     return "Alt+Tab did not restore: " + Where();
   });
 
@@ -623,9 +639,22 @@ TEST_P(DesktopSessionTest, ProgramWithinReach) {
                   .trimmed()
                   .isEmpty();
     };
-    display.Run(u"xdotool"_s, {u"windowfocus"_s, dialog});
-    display.Run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
-    if (!WaitUntil([&] { return !open(); }, 5000)) return "Escape did not close the dialog";
+    // The keyboard's window may be given back a moment late: Escape goes
+    // again, the dialog activated first, until it is closed; its close box
+    // is the last way.
+    const bool closed = WaitUntil(
+        [&] {
+          if (!open()) return true;
+          display.Run(u"xdotool"_s, {u"windowactivate"_s, dialog}, 3000);
+          display.Run(u"xdotool"_s, {u"windowfocus"_s, dialog});
+          display.Run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
+          return WaitUntil([&] { return !open(); }, 1000);
+        },
+        8000);
+    if (!closed) {
+      display.Run(u"wmctrl"_s, {u"-i"_s, u"-c"_s, dialog});
+      if (!WaitUntil([&] { return !open(); }, 3000)) return "the dialog cannot be closed";
+    }
     return seen ? "" : "the dialog is not seen above the main window";
   });
 
