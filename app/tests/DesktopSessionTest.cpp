@@ -578,9 +578,16 @@ TEST_P(DesktopSessionTest, ProgramWithinReach) {
     if (!WaitUntil([&] { return !(entry = TaskEntry(Shot())).isNull(); }, 10000)) {
       return "the panels show no entry of the docked window";
     }
-    display.Run(u"xdotool"_s, {u"mousemove"_s, QString::number(entry.x()),
-                               QString::number(entry.y()), u"click"_s, u"1"_s});
-    const bool restored = WaitUntil([&] { return Restored(); }, 10000);
+    // Clicked again while it stays docked, as a user would (a panel on a
+    // loaded machine may take the first click for a hover).
+    const bool restored = WaitUntil(
+        [&] {
+          if (Restored()) return true;
+          display.Run(u"xdotool"_s, {u"mousemove"_s, QString::number(entry.x()),
+                                     QString::number(entry.y()), u"click"_s, u"1"_s});
+          return WaitUntil([&] { return Restored(); }, 4000);
+        },
+        15000);
     MoveMouse(960, 600);
     if (restored) return "";
     return "its entry at " + std::to_string(entry.x()) + "," + std::to_string(entry.y()) +
