@@ -119,7 +119,7 @@ bool DesktopSession::Start(int timeoutMs) {
   // A home of the session's own, as a new user's: the desktops write their
   // settings there and find none of another run's.
   const QString home = Home();
-  for (const char* dir : {".config", ".local/share", ".cache", "run"}) {
+  for (const char* dir : {".config", ".local/share", ".local/state", ".cache", "run"}) {
     QDir(home).mkpath(QString::fromLatin1(dir));
   }
   QDir().mkpath(Logs());
@@ -129,6 +129,7 @@ bool DesktopSession::Start(int timeoutMs) {
   display_.SetVariable(u"XDG_CONFIG_HOME"_s, home + u"/.config"_s);
   display_.SetVariable(u"XDG_DATA_HOME"_s, home + u"/.local/share"_s);
   display_.SetVariable(u"XDG_CACHE_HOME"_s, home + u"/.cache"_s);
+  display_.SetVariable(u"XDG_STATE_HOME"_s, home + u"/.local/state"_s);
   display_.SetVariable(u"XDG_RUNTIME_DIR"_s, runtime);
   display_.SetVariable(u"XDG_SESSION_TYPE"_s, u"x11"_s);
   display_.SetVariable(u"XDG_CURRENT_DESKTOP"_s, desktop_.currentDesktop);

@@ -16,6 +16,7 @@
 
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <functional>
 #include <map>
@@ -89,8 +90,8 @@ const std::vector<Step>& AllSteps() {
 }
 
 // One desktop of the table: how its session starts, what it leaves out
-// (without a window manager nothing answers a task bar, Alt+Tab or
-// show-desktop), and the steps that still fail there, with what the screen
+// (without a window manager nothing answers a task bar, Alt+Tab, the close
+// box or show-desktop), and the steps that still fail there, with what the screen
 // shows: they are measured every run, and the row is skipped (not red)
 // when they fail.
 struct Row {
@@ -100,6 +101,9 @@ struct Row {
   // Brings the desktop to a state a user starts from (GNOME starts in its
   // overview); false when it did not get there.
   std::function<bool(DesktopSession&)> settle;
+  // A panel with a task bar: its entry is clicked (elsewhere the
+  // activation a task bar would send is asked for).
+  bool taskBar = false;
 };
 
 void PrintTo(const Row& row, std::ostream* out) {
@@ -134,8 +138,10 @@ std::vector<Row> Rows() {
   const QString kde =
       u"KDE_FULL_SESSION=true KDE_SESSION_VERSION=$(dpkg-query -W -f='${Version}' kwin-x11"
       u" | sed 's/^[0-9]*://; s/[.].*//') "_s;
+  // Without a window manager nothing answers a task bar, Alt+Tab,
+  // show-desktop or the close box (the corner throw docks by it first).
   const std::set<Step> noManager = {Step::kTaskBarRestores, Step::kAltTabRestores,
-                                    Step::kShowDesktopDocks};
+                                    Step::kShowDesktopDocks, Step::kCornerThrow};
   return {
       {{u"gnome"_s,
         u"GNOME"_s,
@@ -160,9 +166,12 @@ std::vector<Row> Rows() {
         true,
         {}},
        {},
-       {{Step::kShowDesktopDocks,
+       {{Step::kAltTabRestores,
+         "now and then (2 of 9 runs) KWin's Alt+Tab leaves the docked window minimised"},
+        {Step::kShowDesktopDocks,
          "KWin's show-desktop leaves the always-on-top window on the screen, the strip beside it"}},
-       {}},
+       {},
+       true},
       // The panel's own first-start question (which layout?) answered as
       // a new user does: the default one.
       {{u"xfce"_s,
@@ -176,8 +185,11 @@ std::vector<Row> Rows() {
         true,
         {}},
        {},
+       {{Step::kAltTabRestores,
+         "xfwm4's switcher shows the docked window, and on Alt's release leaves it "
+         "minimised, as it does a minimised xmessage here (restored in 4 of 7 runs)"}},
        {},
-       {}},
+       true},
       {{u"mate"_s,
         u"MATE"_s,
         {u"exec marco --replace"_s, u"exec mate-panel"_s},
@@ -188,7 +200,8 @@ std::vector<Row> Rows() {
         {}},
        {},
        {},
-       {}},
+       {},
+       true},
       {{u"cinnamon"_s,
         u"X-Cinnamon"_s,
         {u"exec cinnamon --replace"_s},
@@ -199,7 +212,8 @@ std::vector<Row> Rows() {
         {}},
        {},
        {},
-       {}},
+       {},
+       true},
       {{u"ukui"_s,
         u"UKUI"_s,
         {u"exec ukwm --replace"_s, u"exec ukui-panel"_s},
@@ -210,7 +224,8 @@ std::vector<Row> Rows() {
         {}},
        {},
        {},
-       {}},
+       {},
+       true},
       {{u"lxqt"_s,
         u"LXQt"_s,
         {u"exec openbox"_s, u"exec lxqt-panel"_s},
@@ -218,10 +233,13 @@ std::vector<Row> Rows() {
         false,
         true,
         true,
-        {}},
+        // As startlxqt sets it: LXQt's defaults (theme, panel) lie in
+        // /usr/share.
+        {{u"XDG_CONFIG_DIRS"_s, u"/etc:/etc/xdg:/usr/share"_s}}},
        {},
        {},
-       {}},
+       {},
+       true},
       // budgie-wm ends on Alt+Tab without budgie-daemon.
       {{u"budgie"_s,
         u"Budgie:GNOME"_s,
@@ -232,19 +250,16 @@ std::vector<Row> Rows() {
         true,
         {}},
        {},
+       {{Step::kDialogAbove,
+         "now and then (3 of 8 runs) the screen shows a stale picture of the main window back "
+         "from show-desktop: the click toggles the check box, the screen does not show it"}},
        {},
-       {}},
+       true},
       {{u"openbox"_s, QString(), {u"exec openbox"_s}, {u"openbox"_s}, false, true, false, {}},
        {},
        {},
        {}},
-      {{u"none"_s, QString(), {}, {}, false, false, false, {}},
-       noManager,
-       {{Step::kAutoDock, "with no window manager to minimise it, the window stays on the screen"},
-        {Step::kStripSeen, "the window never docks"},
-        {Step::kMouseRestores, "the window never docks"},
-        {Step::kCornerThrow, "the window never docks"}},
-       {}},
+      {{u"none"_s, QString(), {}, {}, false, false, false, {}}, noManager, {}, {}},
   };
 }
 
@@ -304,6 +319,38 @@ class DesktopSessionTest : public ::testing::TestWithParam<Row> {
   // window spread): the screen away from the program and the panels is
   // still the empty desktop.
   bool DesktopQuiet() { return DifferingShare(Shot(), empty_, QRect(1000, 300, 800, 600)) < 0.02; }
+
+  // The program's entry on the task bar: on the panels (the screen outside
+  // the work area, above and below it), the leftmost run of columns that
+  // differ from the empty desktop (clocks and trays stand at the right);
+  // its middle, or a null point when the panels show nothing new.
+  QPoint TaskEntry(const QImage& shot) {
+    const DesktopSession::Area area = session_.WorkArea();
+    const QList<QRect> panels = {
+        QRect(0, 0, shot.width(), area.y),
+        QRect(0, area.y + area.height, shot.width(), shot.height() - area.y - area.height)};
+    QPoint best;
+    int bestFirst = shot.width();
+    for (const QRect& panel : panels) {
+      if (panel.height() <= 0) continue;
+      int first = -1, last = -1;
+      for (int x = 0; x < panel.width(); ++x) {
+        const bool differs = Differing(shot, empty_, QRect(x, panel.y(), 1, panel.height())) > 2;
+        if (differs) {
+          if (first < 0) first = x;
+          last = x;
+        } else if (first >= 0 && x - last > 6) {
+          break;  // the end of the first run
+        }
+      }
+      if (first < 0 || last - first < 8) continue;
+      if (first < bestFirst) {
+        bestFirst = first;
+        best = QPoint((first + last) / 2, panel.y() + panel.height() / 2);
+      }
+    }
+    return best;
+  }
 
   void MoveMouse(int x, int y) {
     session_.Display().Run(u"xdotool"_s, {u"mousemove"_s, QString::number(x), QString::number(y)});
@@ -475,6 +522,43 @@ TEST_P(DesktopSessionTest, ProgramWithinReach) {
     return both ? "it restored the window and fired the desktop's own corner too" : "";
   });
 
+  Check(Step::kAltTabRestores, [&]() -> std::string {
+    if (!BringBack() || !DockByCloseBox()) return "the window does not dock: " + Where();
+    // Alt is let go once the switcher is on the screen and holds the
+    // keyboard (a grab of ours is refused), or the window is already back.
+    // The grab is tried only once the screen has changed: a window manager
+    // told of the shortcut by another process (KWin by its shortcut daemon)
+    // grabs a moment later, and a grab of ours then would make its fail.  A
+    // window manager on a loaded machine may take Alt's release before it
+    // has seen Tab as a switch: the keys go again, Alt held longer each
+    // time, until the window is back or the deadline.
+    int hold = 500;
+    int tries = 0;
+    const bool restored = WaitUntil(
+        [&] {
+          if (Restored()) return true;
+          ++tries;
+          const QImage before = Shot();
+          display.Run(u"xdotool"_s, {u"keydown"_s, u"alt"_s});
+          display.Run(u"xdotool"_s, {u"key"_s, u"Tab"_s});
+          WaitUntil(
+              [&] {
+                if (Restored()) return true;
+                return Differing(Shot(), before, before.rect()) > 400 && session_.KeyboardGrabbed();
+              },
+              hold);
+          display.Run(u"xdotool"_s, {u"keyup"_s, u"alt"_s});
+          hold = std::min(hold * 2, 3000);
+          return WaitUntil([&] { return Restored(); }, 2000);
+        },
+        20000);
+    if (restored) {
+      if (tries > 1) std::cout << name << ": Alt+Tab restored at try " << tries << "\n";
+      return "";
+    }
+    return "Alt+Tab did not restore: " + Where();
+  });
+
   Check(Step::kTaskBarRestores, [&]() -> std::string {
     if (!BringBack() || !DockByCloseBox()) return "the window does not dock: " + Where();
     const QList<long> listed = session_.Cardinals(QString(), "_NET_CLIENT_LIST");
@@ -485,21 +569,29 @@ TEST_P(DesktopSessionTest, ProgramWithinReach) {
             .contains(session_.Atom("_NET_WM_STATE_SKIP_TASKBAR"))) {
       return "the docked window is kept off the task bar";
     }
-    // What a task bar's entry asks for when clicked.
-    if (Activate(main_)) return "";
-    return "activated as a task bar does, it stayed docked: " + Where();
-  });
-
-  Check(Step::kAltTabRestores, [&]() -> std::string {
-    if (!BringBack() || !DockByCloseBox()) return "the window does not dock: " + Where();
-    display.Run(u"xdotool"_s, {u"keydown"_s, u"alt"_s});
-    display.Run(u"xdotool"_s, {u"key"_s, u"Tab"_s});
-    // Alt is let go once the switcher holds the keyboard (or it already
-    // switched).
-    WaitUntil([&] { return session_.KeyboardGrabbed() || Restored(); }, 3000);
-    display.Run(u"xdotool"_s, {u"keyup"_s, u"alt"_s});
-    if (WaitUntil([&] { return Restored(); }, 10000)) return "";
-    return "Alt+Tab did not restore: " + Where();
+    if (!row.taskBar) {
+      // What a task bar's entry asks for when clicked.
+      if (Activate(main_)) return "";
+      return "activated as a task bar does, it stayed docked: " + Where();
+    }
+    QPoint entry;
+    if (!WaitUntil([&] { return !(entry = TaskEntry(Shot())).isNull(); }, 10000)) {
+      return "the panels show no entry of the docked window";
+    }
+    // Clicked again while it stays docked, as a user would (a panel on a
+    // loaded machine may take the first click for a hover).
+    const bool restored = WaitUntil(
+        [&] {
+          if (Restored()) return true;
+          display.Run(u"xdotool"_s, {u"mousemove"_s, QString::number(entry.x()),
+                                     QString::number(entry.y()), u"click"_s, u"1"_s});
+          return WaitUntil([&] { return Restored(); }, 4000);
+        },
+        15000);
+    MoveMouse(960, 600);
+    if (restored) return "";
+    return "its entry at " + std::to_string(entry.x()) + "," + std::to_string(entry.y()) +
+           " clicked, it stayed docked: " + Where();
   });
 
   Check(Step::kShowDesktopDocks, [&]() -> std::string {
@@ -554,9 +646,22 @@ TEST_P(DesktopSessionTest, ProgramWithinReach) {
                   .trimmed()
                   .isEmpty();
     };
-    display.Run(u"xdotool"_s, {u"windowfocus"_s, dialog});
-    display.Run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
-    if (!WaitUntil([&] { return !open(); }, 5000)) return "Escape did not close the dialog";
+    // The keyboard's window may be given back a moment late: Escape goes
+    // again, the dialog activated first, until it is closed; its close box
+    // is the last way.
+    const bool closed = WaitUntil(
+        [&] {
+          if (!open()) return true;
+          display.Run(u"xdotool"_s, {u"windowactivate"_s, dialog}, 3000);
+          display.Run(u"xdotool"_s, {u"windowfocus"_s, dialog});
+          display.Run(u"xdotool"_s, {u"key"_s, u"Escape"_s});
+          return WaitUntil([&] { return !open(); }, 1000);
+        },
+        8000);
+    if (!closed) {
+      display.Run(u"wmctrl"_s, {u"-i"_s, u"-c"_s, dialog});
+      if (!WaitUntil([&] { return !open(); }, 3000)) return "the dialog cannot be closed";
+    }
     return seen ? "" : "the dialog is not seen above the main window";
   });
 
