@@ -35,12 +35,12 @@ void EndLoopOnSignals() {
     // window docks instead) must not keep the program running.
     QCoreApplication::exit(128 + byte);
   });
-  struct sigaction action {};
+  struct sigaction action{};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | SA_RESETHAND;
   for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
-    struct sigaction previous {};
+    struct sigaction previous{};
     // A signal ignored when the program started (nohup) stays ignored.
     if (::sigaction(number, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
     ::sigaction(number, &action, nullptr);

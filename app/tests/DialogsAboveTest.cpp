@@ -133,8 +133,7 @@ class DialogWatch {
              TitleRoom(*dialog)};
     // The frame's width comes with the window manager's configure event,
     // which may follow the focus by a moment.
-    const bool ready =
-        now.above && now.focused && now.shown > 0.95 && now.width >= now.titleRoom;
+    const bool ready = now.above && now.focused && now.shown > 0.95 && now.width >= now.titleRoom;
     if (!ready && !deadline_.hasExpired()) return;
     seen.push_back(now);
     handled_ = dialog;

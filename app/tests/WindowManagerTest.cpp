@@ -430,9 +430,7 @@ TEST_P(WindowManagerTest, AlwaysWithinReach) {
   // the dock, the main window stays below the QR window.
   display_.Start(u"sh"_s, {"-c", "printf 0308001000032 | xclip -selection clipboard -quiet"});
   ASSERT_TRUE(WaitUntil(
-      [&] {
-        return display_.Run("xclip", {"-o", "-selection", "clipboard"}) == "0308001000032";
-      },
+      [&] { return display_.Run("xclip", {"-o", "-selection", "clipboard"}) == "0308001000032"; },
       10000));
   // "剪贴板数据显示为二维码" at 5400, 6720 twips in the client area.
   display_.Run("xdotool", {"mousemove", "--window", main_, QString::number(Px(5400) + 20),
@@ -603,9 +601,7 @@ TEST_P(WithoutMinimiseTest, DockingWithdrawsAndTheStripBringsItBack) {
   // The hand-off: the QR window opens and the main window goes.
   display_.Start(u"sh"_s, {"-c", "printf 0308001000032 | xclip -selection clipboard -quiet"});
   ASSERT_TRUE(WaitUntil(
-      [&] {
-        return display_.Run("xclip", {"-o", "-selection", "clipboard"}) == "0308001000032";
-      },
+      [&] { return display_.Run("xclip", {"-o", "-selection", "clipboard"}) == "0308001000032"; },
       10000));
   display_.Run("xdotool", {"mousemove", "--window", main_, QString::number(Px(5400) + 20),
                            QString::number(Px(6720) + 10), "click", "1"});

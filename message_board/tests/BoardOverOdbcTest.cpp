@@ -328,8 +328,7 @@ TEST_F(BoardOverOdbcTest, ClosingTheWindowDuringACallIsSafe) {
   Form5& f = Load();
   f.Window()->show();
   f.Text2.SetText(u"shown before"_s);
-  QMetaObject::invokeMethod(
-      qApp, [&] { f.Window()->close(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(qApp, [&] { f.Window()->close(); }, Qt::QueuedConnection);
   f.Command2.Click();
   EXPECT_TRUE(f.IsUnloaded());
   EXPECT_EQ(f.Text2.Text(), u""_s);  // emptied before the read, never filled

@@ -21,8 +21,7 @@ class PickingComboBox : public QComboBox {
   void hidePopup() override {
     picking_ = true;
     QComboBox::hidePopup();
-    QMetaObject::invokeMethod(
-        this, [this] { picking_ = false; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { picking_ = false; }, Qt::QueuedConnection);
   }
 
  private:

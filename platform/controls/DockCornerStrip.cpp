@@ -11,9 +11,8 @@
 #include <QWidget>
 #include <optional>
 
-#include "Workspaces.h"
-
 #include "QtCompat.h"
+#include "Workspaces.h"
 
 namespace kestrune {
 

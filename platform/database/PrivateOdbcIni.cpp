@@ -26,7 +26,7 @@ constexpr const char* kFiles[] = {"odbc.ini", "odbc.ini.new"};
 // where nobody may rename or remove another user's entries.
 bool SafeParent(const std::string& folder, bool mustBeOwn) {
   if (folder.empty() || folder.front() != '/') return false;
-  struct stat st {};
+  struct stat st{};
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
   if (mustBeOwn) return st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
   if (st.st_uid != ::geteuid() && st.st_uid != 0) return false;
@@ -67,7 +67,7 @@ pid_t OwnerProcess(const char* name) {
 void RemoveFolderIn(int parent, const char* name) {
   const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder < 0) return;
-  struct stat st {};
+  struct stat st{};
   if (::fstat(folder, &st) == 0 && st.st_uid == ::geteuid()) {
     for (const char* file : kFiles) ::unlinkat(folder, file, 0);
     ::close(folder);
@@ -106,7 +106,7 @@ bool PrivateOdbcIni::Write(const QByteArray& text) {
   }
   const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (folder < 0) return false;
-  struct stat st {};
+  struct stat st{};
   bool ok = ::fstat(folder, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
   if (ok) {
     ::unlinkat(folder, "odbc.ini", 0);

@@ -110,7 +110,7 @@ void RemoveTemporariesOfEndedRuns(const std::string& folder, std::string_view ma
     const pid_t pid = OwnTemporaryProcess(entry->d_name, mark, name);
     if (pid == 0 || pid == self || !ProcessEnded(pid)) continue;
     // Only files: a folder of that name is someone's own.
-    struct stat st {};
+    struct stat st{};
     if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
         (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) {
       ::unlinkat(dirFd, entry->d_name, 0);

@@ -47,7 +47,7 @@ class PdfTemporary {
     const auto slash = path_.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
     RemoveTemporariesOfEndedRuns(folder, kMark, path_.substr(folder.size()));
-    struct stat st {};
+    struct stat st{};
     const bool exists = ::stat(path_.c_str(), &st) == 0;
     const mode_t mode = exists ? (st.st_mode & 07777) : 0666;
     const int fd = CreateOwnTemporary(path_, kMark, mode, temporary_);

@@ -136,9 +136,7 @@ inline QString TimeFormat(const QLocale& locale, QLocale::FormatType type) {
 class ChildModifiedProcess : public QProcess {
  public:
 #if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
-  void setChildProcessModifier(const std::function<void()>& modifier) {
-    modifier_ = modifier;
-  }
+  void setChildProcessModifier(const std::function<void()>& modifier) { modifier_ = modifier; }
 
  protected:
   void setupChildProcess() override {

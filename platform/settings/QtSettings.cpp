@@ -73,7 +73,7 @@ FileText ReadFileText(const QString& path) {
     return result;
   }
   result.exists = true;
-  struct stat st {};
+  struct stat st{};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     result.reason = u"它不是普通文件（是文件夹、管道或设备）"_s;
@@ -106,7 +106,7 @@ QString FolderOf(const QString& path) {
 QString FollowLinks(QString path) {
   for (int hop = 0; hop < 40; ++hop) {
     const QByteArray name = QFile::encodeName(path);
-    struct stat link {};
+    struct stat link{};
     if (::lstat(name.constData(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
     std::vector<char> target(PATH_MAX + 1);
     const ssize_t n = ::readlink(name.constData(), target.data(), target.size() - 1);
@@ -210,7 +210,7 @@ SettingsSave QtSettings::SetValues(const Values& values) {
   const QString target = FollowLinks(path);
   if (target.isEmpty()) return fail(Reason(ELOOP));
   const QByteArray targetName = QFile::encodeName(target);
-  struct stat st {};
+  struct stat st{};
   const bool exists = ::stat(targetName.constData(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
     return fail(u"它不是普通文件（是文件夹、管道或设备）"_s);
@@ -254,7 +254,7 @@ SettingsSave QtSettings::SetValues(const Values& values) {
         return fail(u"没有权限在它的文件夹里建立锁文件"_s);
       default: {
         // QLockFile does not say why; a full disk is the usual cause.
-        struct statvfs disk {};
+        struct statvfs disk{};
         const bool full =
             ::statvfs(QFile::encodeName(FolderOf(path) + u"."_s).constData(), &disk) == 0 &&
             disk.f_bavail == 0;

@@ -51,7 +51,9 @@ TEST(NestedLoopCheckTest, ReportsOnlyLoopsThatNoScopeCovers) {
       {"a loop after its scope closed",
        0,
        [] {
-         { const ModalScope scope; }
+         {
+           const ModalScope scope;
+         }
          RunLoop();
        },
        {1}},

@@ -81,7 +81,7 @@ std::string FolderOf(const std::string& path) {
 // no link.  False after too many links, as the kernel counts them.
 bool FollowLinks(std::string& path, std::string& error) {
   for (int hop = 0; hop < 40; ++hop) {
-    struct stat link {};
+    struct stat link{};
     if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return true;
     std::vector<char> target(PATH_MAX + 1);
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size() - 1);
@@ -225,7 +225,7 @@ bool WriteFileAtomically(const std::string& given, const std::string& bytes, std
                          DeferredFlush* deferred) {
   std::string path = given;
   if (!FollowLinks(path, error)) return false;
-  struct stat existing {};
+  struct stat existing{};
   const bool exists = ::stat(path.c_str(), &existing) == 0;
   // Renaming over /dev/stdout or a named pipe would replace it.
   if (exists && !S_ISREG(existing.st_mode)) return OpenAndWriteInPlace(path, bytes, false, error);

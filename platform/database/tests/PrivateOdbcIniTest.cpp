@@ -176,7 +176,7 @@ TEST_F(PrivateOdbcIniTest, ARuntimeFolderOthersCanWriteOrDoNotOwnIsPassedOver) {
     EXPECT_FALSE(QFileInfo::exists(folder)) << row.name << ": made before the first connection";
     probe.Go();
     EXPECT_EQ(probe.Line(), "written=1") << row.name;
-    struct stat st {};
+    struct stat st{};
     ASSERT_EQ(lstat(QFile::encodeName(folder).constData(), &st), 0) << row.name;
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_uid, Me());
@@ -215,7 +215,7 @@ TEST_F(PrivateOdbcIniTest, NothingIsWrittenThroughWhatOthersPlanted) {
     EXPECT_EQ(ReadAll(Victim() + u"/odbc.ini"_s), kVictimText);
     EXPECT_EQ(QDir(Victim()).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList{u"odbc.ini"_s});
-    struct stat st {};
+    struct stat st{};
     ASSERT_EQ(stat(QFile::encodeName(Victim() + u"/odbc.ini"_s).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666u);
     EXPECT_EQ(st.st_uid, 0u);

@@ -93,7 +93,7 @@ TEST(OwnTemporariesTest, ANewTemporaryCarriesTheMarkAndTheProcess) {
   close(fd);
   EXPECT_EQ(OwnTemporaryProcess(fs::path(temporary).filename().string(), "kestrune-qr", "a.png"),
             getpid());
-  struct stat st {};
+  struct stat st{};
   ASSERT_EQ(lstat(temporary.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   fs::remove_all(dir);

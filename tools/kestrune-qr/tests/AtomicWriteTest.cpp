@@ -109,7 +109,7 @@ TEST(AtomicWriteSuccessTest, ReplacesThroughALinkAndKeepsTheMode) {
   const auto png = testing::ParsePng(testing::ReadWholeFile(target));
   ASSERT_TRUE(png);
   EXPECT_EQ(testing::ReadQrBytes(png->image), "HELLO");
-  struct stat st {};
+  struct stat st{};
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   std::size_t entries = 0;
@@ -147,7 +147,7 @@ TEST(AtomicWriteSuccessTest, LinksStayLinks) {
     ASSERT_FALSE(dir.empty());
     fs::create_directory(dir / "real");
     ASSERT_EQ(std::system(("cd '" + dir.string() + "' && " + row.setUp).c_str()), 0) << row.name;
-    struct stat before {};
+    struct stat before{};
     lstat((dir / row.link).c_str(), &before);
     const testing::Outcome outcome =
         testing::RunProcess({KESTRUNE_QR_TOOL, "-o", (dir / row.link).string(), "LINKED"}, {}, dir);
@@ -155,7 +155,7 @@ TEST(AtomicWriteSuccessTest, LinksStayLinks) {
     const auto png = testing::ParsePng(testing::ReadWholeFile(dir / row.target));
     ASSERT_TRUE(png) << row.name;
     EXPECT_EQ(testing::ReadQrBytes(png->image), "LINKED") << row.name;
-    struct stat after {};
+    struct stat after{};
     ASSERT_EQ(lstat((dir / row.link).c_str(), &after), 0) << row.name;
     EXPECT_EQ(S_ISLNK(after.st_mode), S_ISLNK(before.st_mode)) << row.name;
     EXPECT_EQ(after.st_nlink, before.st_nlink) << row.name;
@@ -192,7 +192,7 @@ TEST(AtomicWriteSuccessTest, ReadOnlyFileIsRefused) {
   EXPECT_NE(outcome.err.find("cannot write "), std::string::npos) << outcome.err;
   EXPECT_NE(outcome.err.find("Permission denied"), std::string::npos) << outcome.err;
   EXPECT_EQ(testing::ReadWholeFile(target), "old");
-  struct stat st {};
+  struct stat st{};
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
   fs::remove_all(dir);
