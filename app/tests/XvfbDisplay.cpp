@@ -412,7 +412,7 @@ bool XvfbDisplay::StartWindowManager(const QString& name, int timeoutMs) {
     }
     file.close();
     program = name;
-    arguments = {u"-c"_s, config};
+    arguments = QStringList{u"-c"_s, config};
   } else if (name == u"kwin_x11"_s) {
     // KWin 6 has its shortcuts, Alt+Tab among them, from a daemon of their
     // own that the Plasma desktop starts (KWin 5 from D-Bus).

@@ -80,8 +80,7 @@ DesktopPresence::~DesktopPresence() {
 }
 
 void DesktopPresence::WatchFrameAndRoot() {
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  xcb_connection_t* connection = qtcompat::X11Connection();
   if (!connection) return;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
   root_ = root;
@@ -119,7 +118,8 @@ void DesktopPresence::WatchFrameAndRoot() {
   xcb_flush(connection);
 }
 
-bool DesktopPresence::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+bool DesktopPresence::nativeEventFilter(const QByteArray& eventType, void* message,
+                                        qtcompat::NativeEventResult*) {
   if (eventType != "xcb_generic_event_t" || !presence_) return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
   const auto window = static_cast<xcb_window_t>(window_.winId());

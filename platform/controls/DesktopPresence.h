@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "QtCompat.h"
 #include "WindowPresence.h"
 
 class QWidget;
@@ -38,7 +39,8 @@ class DesktopPresence : public QObject,
   // The X events that may change what the screen shows of the window: its
   // frame mapped, unmapped, moved or replaced, its states and the root's
   // (show-desktop, the active window).  Nothing is looked at otherwise.
-  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+  bool nativeEventFilter(const QByteArray& eventType, void* message,
+                         qtcompat::NativeEventResult* result) override;
 
   std::vector<ScreenArea> Monitors() const override;
   ScreenArea WorkArea(const ScreenArea& monitor) const override;

@@ -199,4 +199,12 @@ inline QPointF GlobalPosition(const EnterEvent& event) {
 #endif
 #endif  // QT_GUI_LIB
 
+// What QAbstractNativeEventFilter::nativeEventFilter's result points to:
+// qintptr in Qt 6, long in Qt 5.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+using NativeEventResult = qintptr;
+#else
+using NativeEventResult = long;
+#endif
+
 }  // namespace kestrune::qtcompat
